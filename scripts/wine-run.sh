@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine in the project's own prefix.
+#   scripts/wine-run.sh PROGRAM.exe [ARGS...]
+# CTest uses this as the cross-compiling emulator. It never prompts: the prefix is created
+# once (with a "shell" virtual desktop that has a taskbar), Mono and Gecko are never asked
+# for, and when no X display is up it starts a private 24-bit Xvfb for this one run.
+set -uo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname "$here")
+export WINEPREFIX=${PELIMO_WINEPREFIX:-$root/build/wineprefix}
+export WINEARCH=win32
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
+
+own_xvfb=""
+cleanup() {
+  if [ -n "$own_xvfb" ]; then
+    # The prefix's wineserver is bound to this display; let it end before the display goes.
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    kill "$own_xvfb" >/dev/null 2>&1 || true
+  fi
+}
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+  # Wine fixes its display driver at the first process of a session, so the display has to
+  # be up before anything of Wine runs.
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    own_xvfb=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    break
+  done
+fi
+
+mkdir -p "$(dirname "$WINEPREFIX")"
+(
+  flock 9
+  if [ ! -f "$WINEPREFIX/.pelimo-ready" ]; then
+    rm -rf "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1280x800 /f >/dev/null 2>&1
+    touch "$WINEPREFIX/.pelimo-ready"
+  fi
+) 9>"$WINEPREFIX.lock"
+
+wine "$@"
