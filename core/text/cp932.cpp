@@ -1,0 +1,135 @@
+#include "core/text/cp932.h"
+
+#include "core/text/utf8.h"
+
+namespace pelimo {
+namespace {
+
+#include "core/text/cp932_table.inc"
+
+constexpr bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+// Row of kCp932Double for a lead byte (callers check IsCp932LeadByte first).
+constexpr int LeadRow(unsigned char lead) { return lead < 0xA0 ? lead - 0x81 : lead - 0xE0 + 31; }
+
+char32_t DoubleByteToUnicode(unsigned char lead, unsigned char trail) {
+  if (!IsCp932LeadByte(lead) || !IsTrailByte(trail)) return 0;
+  return kCp932Double[LeadRow(lead)][trail - 0x40];
+}
+
+// Length of the character starting at `pos`, as the decoder reads it: a lead byte takes its
+// follower only when that is a trail byte, so a stray lead byte never swallows the ASCII
+// after it (a truncated field followed by a separator keeps its separator).
+std::size_t CharLengthAt(std::string_view s, std::size_t pos) {
+  const auto lead = static_cast<unsigned char>(s[pos]);
+  if (IsCp932LeadByte(lead) && pos + 1 < s.size() &&
+      IsTrailByte(static_cast<unsigned char>(s[pos + 1]))) {
+    return 2;
+  }
+  return 1;
+}
+
+void AppendCp932(std::string& out, std::uint16_t code) {
+  if (code > 0xFF) out += static_cast<char>(code >> 8);
+  out += static_cast<char>(code & 0xFF);
+}
+
+// CP932 form of one code point: the code, or "?" when it has none. U+0000 is itself.
+std::uint16_t EncodeOrQuestionMark(char32_t cp) {
+  if (cp == 0) return 0;
+  const std::uint16_t code = UnicodeToCp932Code(cp);
+  return code != 0 ? code : static_cast<std::uint16_t>('?');
+}
+
+}  // namespace
+
+bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+char32_t Cp932CodeToUnicode(std::uint16_t code) {
+  if (code <= 0xFF) return kCp932Single[code];
+  return DoubleByteToUnicode(static_cast<unsigned char>(code >> 8),
+                             static_cast<unsigned char>(code & 0xFF));
+}
+
+std::uint16_t UnicodeToCp932Code(char32_t cp) {
+  if (cp > 0xFFFF) return 0;
+  return kCp932EncodePages[kCp932EncodePageOf[cp >> 8]][cp & 0xFF];
+}
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+  std::string out;
+  out.reserve(cp932.size() + cp932.size() / 2);
+  for (std::size_t pos = 0; pos < cp932.size();) {
+    const auto b = static_cast<unsigned char>(cp932[pos]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++pos;
+      continue;
+    }
+    const std::size_t len = CharLengthAt(cp932, pos);
+    char32_t cp;
+    if (len == 2) {
+      cp = DoubleByteToUnicode(b, static_cast<unsigned char>(cp932[pos + 1]));
+    } else {
+      cp = IsCp932LeadByte(b) ? 0 : kCp932Single[b];
+    }
+    AppendUtf8(out, cp != 0 ? cp : kReplacementChar);
+    pos += len;
+  }
+  return out;
+}
+
+std::string Utf8ToCp932(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[pos]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++pos;
+      continue;
+    }
+    AppendCp932(out, EncodeOrQuestionMark(NextCodePoint(utf8, pos)));
+  }
+  return out;
+}
+
+std::string_view CutCp932(std::string_view cp932, std::size_t maxBytes) {
+  if (cp932.size() <= maxBytes) return cp932;
+  std::size_t pos = 0;
+  while (pos < maxBytes) {
+    const std::size_t len = CharLengthAt(cp932, pos);
+    if (pos + len > maxBytes) break;
+    pos += len;
+  }
+  return cp932.substr(0, pos);
+}
+
+std::string FitCp932(std::string_view cp932, std::size_t bytes, char fill) {
+  std::string out(CutCp932(cp932, bytes));
+  out.append(bytes - out.size(), fill);
+  return out;
+}
+
+std::size_t Cp932Length(std::string_view utf8) {
+  std::size_t n = 0;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    n += EncodeOrQuestionMark(NextCodePoint(utf8, pos)) > 0xFF ? 2 : 1;
+  }
+  return n;
+}
+
+std::string CutUtf8ToCp932Bytes(std::string_view utf8, std::size_t maxBytes) {
+  std::size_t used = 0;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    std::size_t next = pos;
+    const std::size_t width = EncodeOrQuestionMark(NextCodePoint(utf8, next)) > 0xFF ? 2 : 1;
+    if (used + width > maxBytes) break;
+    used += width;
+    pos = next;
+  }
+  return std::string(utf8.substr(0, pos));
+}
+
+}  // namespace pelimo
