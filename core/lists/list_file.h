@@ -1,0 +1,44 @@
+// The four list files of the data folder ("SendTo.lst", "Himitu.lst", "Meiwaku.lst",
+// "Schedule.lst"): CP932 text, one entry per line, CR LF after every line. In memory every
+// entry is UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelimo {
+
+inline constexpr const char* kSendToListFile = "SendTo.lst";
+inline constexpr const char* kHimituListFile = "Himitu.lst";
+inline constexpr const char* kMeiwakuListFile = "Meiwaku.lst";
+inline constexpr const char* kScheduleListFile = "Schedule.lst";
+
+// Lines of a text, each ending at CR LF, a bare CR or a bare LF; a last line without a line
+// end counts, and a final line end does not start another (empty) line. Bytes are kept as
+// they are.
+std::vector<std::string> SplitTextLines(std::string_view bytes);
+
+// A list file's CP932 bytes to UTF-8 entries; the text ends at the first NUL byte.
+std::vector<std::string> ParseListText(std::string_view cp932);
+
+// UTF-8 entries to the file's bytes: CP932, CR LF after each; no entries give no bytes.
+std::string FormatListText(const std::vector<std::string>& lines);
+
+// The entries of `fileName` in `dataFolder` (a folder path ending in a separator); an empty
+// list when the file does not exist or cannot be read.
+std::vector<std::string> LoadListFile(const std::string& dataFolder, std::string_view fileName);
+
+struct ListSaveResult {
+  bool ok = true;
+  std::string error;  // the program's own words, for the error log
+};
+
+// Replaces the file with the entries. A failed save leaves the old file as it was.
+ListSaveResult SaveListFile(const std::string& dataFolder, std::string_view fileName,
+                            const std::vector<std::string>& lines);
+
+// "%s に書き込めません" with the path: the text of every failed write of a data file.
+std::string CannotWriteMessage(std::string_view path);
+
+}  // namespace pelimo

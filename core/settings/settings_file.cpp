@@ -1,0 +1,344 @@
+#include "core/settings/settings_file.h"
+
+#include <array>
+#include <type_traits>
+
+#include "core/files.h"
+#include "core/lists/list_file.h"
+#include "core/settings/colors.h"
+#include "core/settings/password.h"
+#include "core/settings/profile_file.h"
+#include "core/text/cp932.h"
+
+namespace pelimo {
+namespace {
+
+enum class Kind { Text, Integer, Color, Password, Version };
+
+// One key of the file and the field it maps to. Exactly one member pointer is set, matching
+// the kind (none for the "Version" marker).
+template <class Record>
+struct Field {
+  const char* key;
+  Kind kind;
+  std::string Record::*text = nullptr;
+  std::int32_t Record::*integer = nullptr;
+  ColorValue Record::*color = nullptr;
+  bool alwaysNumbered = false;  // account keys only
+};
+
+template <class R>
+constexpr Field<R> TextKey(const char* key, std::string R::*m) {
+  return {key, Kind::Text, m, nullptr, nullptr};
+}
+template <class R>
+constexpr Field<R> PasswordKey(const char* key, std::string R::*m) {
+  return {key, Kind::Password, m, nullptr, nullptr};
+}
+template <class R>
+constexpr Field<R> IntKey(const char* key, std::int32_t R::*m, bool alwaysNumbered = false) {
+  return {key, Kind::Integer, nullptr, m, nullptr, alwaysNumbered};
+}
+template <class R>
+constexpr Field<R> ColorKey(const char* key, ColorValue R::*m) {
+  return {key, Kind::Color, nullptr, nullptr, m};
+}
+
+using A = AccountSettings;
+using S = AppSettings;
+
+// In the order of a full save.
+constexpr std::array kAccountFields = {
+    TextKey<A>("ID", &A::ID),
+    IntKey<A>("Siyou", &A::Siyou),
+    TextKey<A>("Host", &A::Host),
+    PasswordKey<A>("PassWord", &A::PassWord),
+    TextKey<A>("UserID", &A::UserID),
+    TextKey<A>("MailerPath", &A::MailerPath),
+    TextKey<A>("MailParam", &A::MailParam),
+    TextKey<A>("MailPort", &A::MailPort),
+    IntKey<A>("SSL", &A::SSL, true),
+    IntKey<A>("SSL_LV", &A::SSL_LV, true),
+};
+
+constexpr std::array kAppFields = {
+    TextKey<S>("Proxy", &S::Proxy),
+    IntKey<S>("Port", &S::Port),
+    IntKey<S>("Kankaku", &S::Kankaku),
+    TextKey<S>("GazouPath", &S::GazouPath),
+    IntKey<S>("SoundOnOff", &S::SoundOnOff),
+    IntKey<S>("NoMailSound", &S::NoMailSound),
+    IntKey<S>("Setuzoku", &S::Setuzoku),
+    IntKey<S>("StartMailCheck", &S::StartMailCheck),
+    TextKey<S>("Sound", &S::Sound),
+    TextKey<S>("Sound2", &S::Sound2),
+    IntKey<S>("SelectMusicOn", &S::SelectMusicOn),
+    IntKey<S>("SelectMusicOff", &S::SelectMusicOff),
+    TextKey<S>("SpeechOnMsg", &S::SpeechOnMsg),
+    TextKey<S>("SpeechOffMsg", &S::SpeechOffMsg),
+    IntKey<S>("MailDialog", &S::MailDialog),
+    IntKey<S>("Left", &S::Left),
+    IntKey<S>("Kenmei", &S::Kenmei),
+    IntKey<S>("WaitTime", &S::WaitTime),
+    IntKey<S>("PCTime", &S::PCTime),
+    ColorKey<S>("ForeColor", &S::ForeColor),
+    ColorKey<S>("BackColor", &S::BackColor),
+    IntKey<S>("meiwaku", &S::meiwaku),
+    IntKey<S>("meiwakuSave2File", &S::meiwakuSave2File),
+    IntKey<S>("Kidoku", &S::Kidoku),
+    IntKey<S>("AlphaLevel", &S::AlphaLevel),
+    IntKey<S>("NoMailFukidasi", &S::NoMailFukidasi),
+    TextKey<S>("msgNoMail", &S::msgNoMail),
+    TextKey<S>("msgAnyMail", &S::msgAnyMail),
+    TextKey<S>("msgVerUp", &S::msgVerUp),
+    TextKey<S>("msgNonKenmei", &S::msgNonKenmei),
+    TextKey<S>("FontName", &S::FontName),
+    IntKey<S>("chkKensu", &S::chkKensu),
+    IntKey<S>("chkKensuALL", &S::chkKensuALL),
+    IntKey<S>("NoSetuzoku", &S::NoSetuzoku),
+    IntKey<S>("MostTop", &S::MostTop),
+    IntKey<S>("MostTopFukidasi", &S::MostTopFukidasi),
+    Field<S>{"Version", Kind::Version},
+    IntKey<S>("Trans", &S::Trans),
+    IntKey<S>("Anime", &S::Anime),
+    IntKey<S>("Schedule", &S::Schedule),
+    TextKey<S>("OsiraseMusic", &S::OsiraseMusic),
+    IntKey<S>("DblTimeFG", &S::DblTimeFG),
+    IntKey<S>("DblTime", &S::DblTime),
+    IntKey<S>("RightButton", &S::RightButton),
+    IntKey<S>("LeftButton", &S::LeftButton),
+    IntKey<S>("TimeOut", &S::TimeOut),
+    IntKey<S>("Naisyo", &S::Naisyo),
+    IntKey<S>("NaisyoNoDisp", &S::NaisyoNoDisp),
+    TextKey<S>("NaisyoNoDisp_Name", &S::NaisyoNoDisp_Name),
+    TextKey<S>("NaisyoNoDisp_Address", &S::NaisyoNoDisp_Address),
+    TextKey<S>("NaisyoNoDisp_Subject", &S::NaisyoNoDisp_Subject),
+    PasswordKey<S>("OpenPassWord", &S::OpenPassWord),
+    IntKey<S>("OpenPassWord_FG", &S::OpenPassWord_FG),
+};
+
+template <class R>
+std::string KeyOf(const Field<R>& field, int accountNumber) {
+  if (accountNumber == 0) return field.key;  // application setting
+  if (accountNumber == 1 && !field.alwaysNumbered) return field.key;
+  return field.key + std::to_string(accountNumber);
+}
+
+// Reads one key into the record; keys absent from the file leave the record's default.
+template <class R>
+void ReadField(const ProfileDocument& doc, const Field<R>& field, int accountNumber,
+               const std::string& fileName, R& record, std::vector<std::string>& warnings) {
+  const std::string key = KeyOf(field, accountNumber);
+  const auto raw = doc.Read(kSettingsSection, key);
+  if (!raw) return;
+  switch (field.kind) {
+    case Kind::Text:
+      record.*field.text = Cp932ToUtf8(*raw);
+      break;
+    case Kind::Password:
+      record.*field.text = UnscramblePassword(Cp932ToUtf8(*raw));
+      break;
+    case Kind::Integer:
+      if (const auto n = ParseSettingsInteger(*raw)) record.*field.integer = *n;
+      break;
+    case Kind::Color:
+      if (const auto c = ColorFromText(*raw)) {
+        record.*field.color = *c;
+      } else {
+        warnings.push_back(fileName + " の " + key + " の値「" + Cp932ToUtf8(*raw) +
+                           "」は色として読めません。既定の色を使います");
+      }
+      break;
+    case Kind::Version:
+      break;
+  }
+}
+
+template <class R>
+void WriteField(ProfileDocument& doc, const Field<R>& field, int accountNumber, const R& record,
+                std::int32_t windowLeft) {
+  const std::string key = KeyOf(field, accountNumber);
+  std::string value;
+  switch (field.kind) {
+    case Kind::Text:
+      value = Utf8ToCp932(record.*field.text);
+      break;
+    case Kind::Password:
+      value = ScramblePassword(record.*field.text);
+      break;
+    case Kind::Integer:
+      value = std::to_string(record.*field.integer);
+      break;
+    case Kind::Color:
+      value = ColorToText(record.*field.color);
+      break;
+    case Kind::Version:
+      value = kProgramVersion;
+      break;
+  }
+  if constexpr (std::is_same_v<R, AppSettings>) {
+    if (field.integer == &AppSettings::Left) value = std::to_string(windowLeft);
+  }
+  doc.Write(kSettingsSection, key, value);
+}
+
+// The file as a document: empty when it does not exist; nullopt when it exists but cannot be
+// read (a save must then not replace it with a document that lost its content).
+std::optional<ProfileDocument> LoadDocument(const std::string& fileName) {
+  if (!FileExists(fileName)) return ProfileDocument();
+  const auto bytes = ReadWholeFile(fileName);
+  if (!bytes) return std::nullopt;
+  return ProfileDocument(*bytes);
+}
+
+SettingsSaveResult SaveDocument(const std::string& fileName, const ProfileDocument& doc) {
+  std::error_code error;
+  if (!WriteFileAtomically(fileName, doc.Bytes(), error)) {
+    return {false, CannotWriteMessage(fileName)};
+  }
+  return {};
+}
+
+void ApplyFileFallbacks(AppSettings& app, const SystemFolders& folders, SettingsSystem& system) {
+  if (!system.FileExists(app.GazouPath)) app.GazouPath = folders.ProgramFolder + "Gazou.bmp";
+
+  // Without a Windows folder there are no system sounds to fall back to.
+  const auto systemSound = [&](const char* name) -> std::optional<std::string> {
+    if (folders.WindowsFolder.empty()) return std::nullopt;
+    std::string path = folders.WindowsFolder + "Media\\" + name;
+    if (!system.FileExists(path)) return std::nullopt;
+    return path;
+  };
+  if (!system.FileExists(app.Sound)) {
+    app.Sound = systemSound("NOTIFY.wav").value_or(systemSound("chimes.wav").value_or(""));
+  }
+  if (!system.FileExists(app.Sound2)) {
+    app.Sound2 = systemSound("chimes.wav").value_or(app.Sound);
+  }
+}
+
+}  // namespace
+
+std::string AccountKey(std::string_view word, int accountNumber) {
+  for (const auto& field : kAccountFields) {
+    if (word == field.key) return KeyOf(field, accountNumber);
+  }
+  return accountNumber == 1 ? std::string(word) : std::string(word) + std::to_string(accountNumber);
+}
+
+std::vector<std::string> SettingsKeysInWriteOrder() {
+  std::vector<std::string> keys;
+  for (int n = 1; n <= kAccountCount; ++n) {
+    for (const auto& field : kAccountFields) keys.push_back(KeyOf(field, n));
+  }
+  for (const auto& field : kAppFields) keys.push_back(field.key);
+  return keys;
+}
+
+SettingsLoadResult Ini_Read(const std::string& fileName, bool conversionAllowed,
+                            Settings& settings, const SystemFolders& folders,
+                            SettingsSystem& system) {
+  SettingsLoadResult result;
+  ProfileDocument doc;
+  if (FileExists(fileName)) {
+    if (conversionAllowed) {
+      const auto conversion = ConvertLegacySettings(fileName);
+      if (!conversion.ok) result.warnings.push_back(conversion.error);
+    }
+    if (const auto bytes = ReadWholeFile(fileName)) {
+      doc = ProfileDocument(*bytes);
+    } else {
+      result.warnings.push_back(fileName + " を読み込めません。既定の設定を使います");
+    }
+  }
+
+  Settings loaded;
+  for (int n = 1; n <= kAccountCount; ++n) {
+    for (const auto& field : kAccountFields) {
+      ReadField(doc, field, n, fileName, loaded.Account(n), result.warnings);
+    }
+  }
+  for (const auto& field : kAppFields) {
+    ReadField(doc, field, 0, fileName, loaded.App, result.warnings);
+  }
+  // Only account 1 gets the system's mail client; asking the registry costs nothing then.
+  if (!doc.Read(kSettingsSection, AccountKey("MailerPath", 1))) {
+    loaded.Account(1).MailerPath = system.DefaultMailerPath();
+  }
+
+  AppSettings& app = loaded.App;
+  // 32767 parks the character off screen for a second monitor that may be gone.
+  if (app.Left == 32767 && system.MonitorCount() == 1) app.Left = 100;
+  result.opacity = 255 - app.AlphaLevel;
+  ApplyFileFallbacks(app, folders, system);
+  result.mailTimerIntervalMs = static_cast<std::int64_t>(app.Kankaku) * 60000;
+
+  settings = std::move(loaded);
+  return result;
+}
+
+SettingsSaveResult Ini_Write(const std::string& fileName, const Settings& settings,
+                             std::int32_t windowLeft, const std::string& dataFolder) {
+  SettingsSaveResult result;
+  if (auto doc = LoadDocument(fileName)) {
+    for (int n = 1; n <= kAccountCount; ++n) {
+      for (const auto& field : kAccountFields) {
+        WriteField(*doc, field, n, settings.Account(n), windowLeft);
+      }
+    }
+    for (const auto& field : kAppFields) WriteField(*doc, field, 0, settings.App, windowLeft);
+    result = SaveDocument(fileName, *doc);
+  } else {
+    result = {false, CannotWriteMessage(fileName)};
+  }
+  RemoveFile(dataFolder + kOldAccountFileName);
+  return result;
+}
+
+SettingsSaveResult WriteLeftSetting(const std::string& fileName, std::int32_t left) {
+  auto doc = LoadDocument(fileName);
+  if (!doc) return {false, CannotWriteMessage(fileName)};
+  doc->Write(kSettingsSection, "Left", std::to_string(left));
+  return SaveDocument(fileName, *doc);
+}
+
+LegacyConversionResult ConvertLegacySettings(const std::string& fileName) {
+  LegacyConversionResult result;
+  if (!FileExists(fileName)) return result;
+  const auto bytes = ReadWholeFile(fileName);
+  if (!bytes) return {LegacyConversion::None, false, fileName + " を読み込めません"};
+  ProfileDocument doc(*bytes);
+
+  std::string converted;
+  const auto left = doc.Read(kSettingsSection, "Left");
+  const auto version = doc.Read(kSettingsSection, "Version");
+  if (!left || left->empty()) {
+    result.kind = LegacyConversion::WholeFile;
+    converted = XorWholeSettingsFile(*bytes);
+  } else if (!version || version->empty()) {
+    result.kind = LegacyConversion::Passwords;
+    for (int n = 1; n <= kAccountCount; ++n) {
+      const std::string key = AccountKey("PassWord", n);
+      const auto old = doc.Read(kSettingsSection, key);
+      if (!old) continue;
+      // Straight to the scrambled form: a plain password in brackets would otherwise be
+      // mistaken for a scrambled one, and the file would hold passwords in clear.
+      const std::string plain = Encode(*old);
+      doc.Write(kSettingsSection, key,
+                plain.empty() ? std::string() : "<" + Base64Encode(ScrambleBytes(plain)) + ">");
+    }
+    doc.Write(kSettingsSection, "Version", kProgramVersion);
+    converted = doc.Bytes();
+  } else {
+    return result;
+  }
+
+  std::error_code error;
+  if (!WriteFileAtomically(fileName, converted, error)) {
+    result.ok = false;
+    result.error = CannotWriteMessage(fileName);
+  }
+  return result;
+}
+
+}  // namespace pelimo
