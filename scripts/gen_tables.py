@@ -118,15 +118,14 @@ def write_cp932(single, double, encode):
     out = [HEADER]
     out.append("// Unicode value of each single byte; 0 for lead bytes and bytes without one.\n")
     out.append("constexpr char16_t kCp932Single[256] = {\n%s\n};\n\n" % c_array_u16(single))
-    out.append("// Double-byte codes: row = lead byte (0x81-0x9F, then 0xE0-0xFC), column = trail\n")
-    out.append("// byte - 0x40 (0x40-0xFC). 0 where the code has no character.\n")
-    out.append("constexpr int kCp932TrailCount = %d;\n" % len(TRAILS))
+    out.append("// Double-byte codes: row = lead byte (0x81-0x9F, then 0xE0-0xFC),\n")
+    out.append("// column = trail byte - 0x40 (0x40-0xFC). 0 where the code has no character.\n")
     out.append("constexpr char16_t kCp932Double[%d][%d] = {\n" % (len(LEADS), len(TRAILS)))
     for lead, row in zip(LEADS, double):
         out.append("  {  // lead 0x%02X\n%s\n  },\n" % (lead, c_array_u16(row)))
     out.append("};\n\n")
     out.append("// Encoding: kCp932EncodePageOf[high byte of the code point] names a page of\n")
-    out.append("// kCp932EncodePages (0 = the empty page); the page holds the CP932 code per low byte.\n")
+    out.append("// kCp932EncodePages (0: the empty page) holding the CP932 code per low byte.\n")
     out.append("constexpr unsigned char kCp932EncodePageOf[256] = {\n")
     for i in range(0, 256, 16):
         out.append("    " + ", ".join("%3d" % v for v in page_index[i:i + 16]) + ",\n")

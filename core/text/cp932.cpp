@@ -29,11 +29,6 @@ std::size_t CharLengthAt(std::string_view s, std::size_t pos) {
   return 1;
 }
 
-void AppendCp932(std::string& out, std::uint16_t code) {
-  if (code > 0xFF) out += static_cast<char>(code >> 8);
-  out += static_cast<char>(code & 0xFF);
-}
-
 // CP932 form of one code point: the code, or "?" when it has none. U+0000 is itself.
 std::uint16_t EncodeOrQuestionMark(char32_t cp) {
   if (cp == 0) return 0;
@@ -43,7 +38,9 @@ std::uint16_t EncodeOrQuestionMark(char32_t cp) {
 
 }  // namespace
 
-bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsCp932LeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 char32_t Cp932CodeToUnicode(std::uint16_t code) {
   if (code <= 0xFF) return kCp932Single[code];
@@ -56,41 +53,61 @@ std::uint16_t UnicodeToCp932Code(char32_t cp) {
   return kCp932EncodePages[kCp932EncodePageOf[cp >> 8]][cp & 0xFF];
 }
 
+// The two whole-text conversions run on every file load and save and on every header, so they
+// write into a buffer sized for the worst case instead of appending byte by byte: a CP932 byte
+// becomes at most three UTF-8 bytes (half-width katakana), and a UTF-8 character never becomes
+// more CP932 bytes than it had.
 std::string Cp932ToUtf8(std::string_view cp932) {
-  std::string out;
-  out.reserve(cp932.size() + cp932.size() / 2);
-  for (std::size_t pos = 0; pos < cp932.size();) {
+  std::string out(cp932.size() * 3, '\0');
+  char* dst = out.data();
+  const auto put3 = [&dst](char32_t cp) {  // every non-ASCII result is U+0080..U+FFFF
+    if (cp < 0x800) {
+      *dst++ = static_cast<char>(0xC0 | (cp >> 6));
+    } else {
+      *dst++ = static_cast<char>(0xE0 | (cp >> 12));
+      *dst++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    *dst++ = static_cast<char>(0x80 | (cp & 0x3F));
+  };
+  const std::size_t size = cp932.size();
+  for (std::size_t pos = 0; pos < size;) {
     const auto b = static_cast<unsigned char>(cp932[pos]);
     if (b < 0x80) {
-      out += static_cast<char>(b);
+      *dst++ = static_cast<char>(b);
       ++pos;
       continue;
     }
-    const std::size_t len = CharLengthAt(cp932, pos);
-    char32_t cp;
-    if (len == 2) {
-      cp = DoubleByteToUnicode(b, static_cast<unsigned char>(cp932[pos + 1]));
+    char32_t cp = 0;
+    if (!IsCp932LeadByte(b)) {
+      cp = kCp932Single[b];
+      ++pos;
+    } else if (pos + 1 < size && IsTrailByte(static_cast<unsigned char>(cp932[pos + 1]))) {
+      cp = kCp932Double[LeadRow(b)][static_cast<unsigned char>(cp932[pos + 1]) - 0x40];
+      pos += 2;
     } else {
-      cp = IsCp932LeadByte(b) ? 0 : kCp932Single[b];
+      ++pos;  // a lead byte without its trail byte
     }
-    AppendUtf8(out, cp != 0 ? cp : kReplacementChar);
-    pos += len;
+    put3(cp != 0 ? cp : kReplacementChar);
   }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
   return out;
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+  std::string out(utf8.size(), '\0');
+  char* dst = out.data();
   for (std::size_t pos = 0; pos < utf8.size();) {
     const auto b = static_cast<unsigned char>(utf8[pos]);
     if (b < 0x80) {
-      out += static_cast<char>(b);
+      *dst++ = static_cast<char>(b);
       ++pos;
       continue;
     }
-    AppendCp932(out, EncodeOrQuestionMark(NextCodePoint(utf8, pos)));
+    const std::uint16_t code = EncodeOrQuestionMark(NextCodePoint(utf8, pos));
+    if (code > 0xFF) *dst++ = static_cast<char>(code >> 8);
+    *dst++ = static_cast<char>(code & 0xFF);
   }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
   return out;
 }
 
