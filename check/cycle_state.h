@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace pelimo {
+#include "core/settings/settings.h"
 
-inline constexpr int kAccountCount = 6;
+namespace pelimo {
 
 // Six values addressed by account number 1 to 6, the numbering users see everywhere.
 // A number outside 1..6 is a programming error and throws instead of touching a neighbour.

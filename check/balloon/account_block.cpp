@@ -1,0 +1,96 @@
+#include "check/balloon/account_block.h"
+
+#include "check/balloon/count_phrase.h"
+#include "check/balloon/markup.h"
+
+namespace pelimo {
+
+namespace {
+
+std::string LowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool Contains(std::string_view haystack, std::string_view needle) {
+  return haystack.find(needle) != std::string_view::npos;
+}
+
+std::string GroupEntry(const BalloonRow& row) {
+  return "  " + EscapeBalloonText(row.Key) + " 様より　<BR>" + std::string(17, ' ') +
+         std::to_string(row.Count) + "　通のメールがあります <BR><BR>";
+}
+
+std::string MessageEntry(const BalloonRow& row) {
+  const std::string type = LowerAscii(row.ContentType);
+  const bool html = Contains(type, "text/html");
+  const bool attachment = Contains(type, "multipart/mixed") || Contains(type, "multipart/related");
+  const bool read = row.Status == "RO";
+
+  std::string entry = "　<U>" + EscapeBalloonText(row.SenderText) + " 様</U>  ";
+  if (row.MultiRecipient) entry += IconTag(BalloonIcon::SeveralRecipients) + "　";
+  entry += "<BR>";
+  entry += "　";
+  if (read) {
+    entry += IconTag(html ? BalloonIcon::ReadHtml : BalloonIcon::Read);
+  } else {
+    entry += IconTag(html ? BalloonIcon::UnreadHtml : BalloonIcon::Unread);
+  }
+  entry += IconTag(attachment ? BalloonIcon::Attachment : BalloonIcon::NoAttachment);
+  entry += " 『" + EscapeBalloonText(row.SubjectText) + "』  <BR><BR>";
+  return entry;
+}
+
+}  // namespace
+
+std::string AccountHeader(const AccountSettings& account) {
+  const std::string& name = account.ID.empty() ? account.Host : account.ID;
+  return "<BR><SUP><B>　【アカウント】：" + EscapeBalloonText(name) + "　</B></SUP><BR>";
+}
+
+std::string ComposeAccountBlock(CycleState& state, const Settings& settings, int account,
+                                std::span<const BalloonRow> rows, int ordinaryCount,
+                                int hiddenCount, int mailingListCount) {
+  const AppSettings& app = settings.App;
+  const bool countsOnly = app.chkKensu == 1;
+
+  std::string entries;
+  for (const BalloonRow& row : rows) {
+    if (row.IsGroup()) {
+      entries += GroupEntry(row);
+      mailingListCount += row.Count;
+    } else if (row.Hidden) {
+      continue;
+    } else if (countsOnly) {
+      entries += "<BR>";  // only so that a shown message leaves a trace
+    } else {
+      entries += MessageEntry(row);
+    }
+  }
+  if (ordinaryCount == 0 && mailingListCount == 0) return {};
+
+  std::string header = AccountHeader(settings.Account(account));
+  std::string block;
+  if (countsOnly) {
+    // Mailing-list mail is neither shown nor counted in this mode.
+    const int shown = ordinaryCount - hiddenCount;
+    if (shown == 0) {
+      header.clear();
+    } else {
+      header += "　" + IconTag(BalloonIcon::Unread) + "　<B><U>" +
+                FormatCountPhrase(app.msgNonKenmei, shown) + "</U></B>　<BR>";
+    }
+    if (!IsBlank(entries) && !header.empty()) block = header + "<BR>";
+  } else if (!IsBlank(entries)) {
+    block = header + entries;
+  }
+
+  state.LastAccountHeader = header;
+  state.AccountsWithMail.insert(0, 1, static_cast<char>('0' + account));
+  return block;
+}
+
+}  // namespace pelimo
