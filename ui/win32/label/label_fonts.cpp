@@ -1,0 +1,88 @@
+#include "ui/win32/label/label_fonts.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/text/utf8.h"
+
+namespace pelimo::win32 {
+namespace {
+
+int CALLBACK NoteFamilyFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;  // one is enough
+}
+
+std::wstring ToWide(std::string_view utf8) {
+  const std::u16string u16 = Utf8ToUtf16(utf8);
+  return std::wstring(u16.begin(), u16.end());
+}
+
+}  // namespace
+
+bool FontFamilyExists(const std::wstring& face) {
+  if (face.empty() || face.size() >= LF_FACESIZE) return false;
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  face.copy(wanted.lfFaceName, face.size());
+  ScopedWindowDC screen(nullptr);
+  bool found = false;
+  ::EnumFontFamiliesExW(screen.get(), &wanted, NoteFamilyFound,
+                        reinterpret_cast<LPARAM>(&found), 0);
+  return found;
+}
+
+LabelFonts::LabelFonts(std::wstring face, int pixel_height)
+    : face_(std::move(face)), pixel_height_(std::max(1, pixel_height)) {}
+
+HFONT LabelFonts::Get(markup::TextStyle style) {
+  ScopedFont& slot = fonts_[static_cast<std::size_t>(IndexOf(style))];
+  if (!slot) {
+    LOGFONTW lf{};
+    // Negative: the character height, not the cell height, as "a 12-pixel font" means.
+    lf.lfHeight = -(style.superscript ? std::max(6, (pixel_height_ * 5 + 3) / 6) : pixel_height_);
+    lf.lfWeight = style.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfUnderline = style.underline ? TRUE : FALSE;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    face_.copy(lf.lfFaceName, std::min<std::size_t>(face_.size(), LF_FACESIZE - 1));
+    slot.reset(::CreateFontIndirectW(&lf));
+  }
+  // A font that cannot be made falls back to the system's GUI font rather than to nothing.
+  return slot ? slot.get() : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+const TEXTMETRICW& GdiFontMetrics::Metrics(markup::TextStyle style) {
+  auto& cached = metrics_[static_cast<std::size_t>(LabelFonts::IndexOf(style))];
+  if (!cached) {
+    ScopedSelectObject select(dc_, fonts_.Get(style));
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(dc_, &tm);
+    cached = tm;
+  }
+  return *cached;
+}
+
+int GdiFontMetrics::TextWidth(std::string_view utf8, markup::TextStyle style) {
+  const std::wstring text = ToWide(utf8);
+  if (text.empty()) return 0;
+  ScopedSelectObject select(dc_, fonts_.Get(style));
+  SIZE size{};
+  if (!::GetTextExtentPoint32W(dc_, text.data(), static_cast<int>(text.size()), &size)) return 0;
+  return size.cx;
+}
+
+int GdiFontMetrics::LineHeight(markup::TextStyle style) {
+  const TEXTMETRICW& tm = Metrics(style);
+  return tm.tmHeight + tm.tmExternalLeading;
+}
+
+int GdiFontMetrics::Ascent(markup::TextStyle style) {
+  // The leading counts below the cell, so the cell's top is where the painter starts text.
+  return Metrics(style).tmAscent;
+}
+
+}  // namespace pelimo::win32

@@ -1,0 +1,218 @@
+#include "ui/win32/label/markup_label.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "ui/win32/label/label_painter.h"
+
+namespace pelimo::win32 {
+namespace {
+
+constexpr const wchar_t* kClassName = L"PelimoMarkupLabel";
+
+// Once per process; a second label finds the class already there.
+bool RegisterLabelClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (::GetClassInfoExW(instance, kClassName, &wc)) return true;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = instance;
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = kClassName;
+  return ::RegisterClassExW(&wc) != 0;
+}
+
+std::wstring DefaultFaceName() {
+  LOGFONTW lf{};
+  ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+  return lf.lfFaceName;
+}
+
+}  // namespace
+
+MarkupLabel::MarkupLabel() : fonts_(std::make_unique<LabelFonts>(DefaultFaceName(), 12)) {}
+
+MarkupLabel::~MarkupLabel() {
+  if (hwnd_ != nullptr) ::DestroyWindow(hwnd_);
+}
+
+bool MarkupLabel::Create(HWND parent, int x, int y, int control_id) {
+  if (hwnd_ != nullptr) return false;
+  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(::GetModuleHandleW(nullptr));
+  if (!RegisterLabelClass(instance, &MarkupLabel::WindowProc)) return false;
+  ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, x, y, 0, 0, parent,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id)), instance, this);
+  if (hwnd_ == nullptr) return false;
+  Relayout();
+  return true;
+}
+
+bool MarkupLabel::SetFont(const std::wstring& face, int pixel_height) {
+  if (!FontFamilyExists(face)) return false;
+  fonts_ = std::make_unique<LabelFonts>(face, pixel_height);
+  Relayout();
+  return true;
+}
+
+void MarkupLabel::SetColours(COLORREF text, COLORREF background) {
+  text_colour_ = text;
+  background_ = background;
+  if (hwnd_ != nullptr) ::InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void MarkupLabel::SetIcons(const IconStrip* icons) {
+  icons_ = icons;
+  if (hwnd_ != nullptr) ::InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void MarkupLabel::SetMarkup(std::string_view markup) {
+  markup_ = std::string(markup);
+  Relayout();
+}
+
+void MarkupLabel::Relayout() {
+  ScopedWindowDC screen(hwnd_);
+  GdiFontMetrics metrics(screen.get(), *fonts_);
+  list_ = markup::LayoutMarkup(markup_, metrics);
+  hovered_anchor_ = -1;
+  pressed_anchor_ = -1;
+  if (hwnd_ != nullptr) {
+    ::SetWindowPos(hwnd_, nullptr, 0, 0, list_.width, list_.height,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+}
+
+void MarkupLabel::PaintTo(HDC dc, int origin_x, int origin_y) {
+  LabelPaint paint;
+  paint.text = text_colour_;
+  paint.hovered_anchor = hovered_anchor_;
+  paint.icons = icons_;
+  PaintDisplayList(dc, list_, *fonts_, paint, origin_x, origin_y);
+}
+
+void MarkupLabel::OnPaint() {
+  PAINTSTRUCT ps;
+  const HDC dc = ::BeginPaint(hwnd_, &ps);
+  RECT client{};
+  ::GetClientRect(hwnd_, &client);
+  const int width = std::max<int>(1, client.right);
+  const int height = std::max<int>(1, client.bottom);
+
+  // Drawn off screen first, so that a hover change does not flicker.
+  ScopedDC buffer(::CreateCompatibleDC(dc));
+  ScopedBitmap bitmap(::CreateCompatibleBitmap(dc, width, height));
+  if (buffer && bitmap) {
+    ScopedSelectObject select(buffer.get(), bitmap.get());
+    if (background_ != kTransparentBackground) {
+      ScopedBrush brush(::CreateSolidBrush(background_));
+      ::FillRect(buffer.get(), &client, brush.get());
+    } else if (const HWND parent = ::GetParent(hwnd_)) {
+      // Let the parent paint what lies under us, shifted to our position.
+      POINT at{0, 0};
+      ::MapWindowPoints(hwnd_, parent, &at, 1);
+      POINT old_origin;
+      ::SetViewportOrgEx(buffer.get(), -at.x, -at.y, &old_origin);
+      ::SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(buffer.get()), 0);
+      ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer.get()),
+                     PRF_CLIENT);
+      ::SetViewportOrgEx(buffer.get(), old_origin.x, old_origin.y, nullptr);
+    }
+    PaintTo(buffer.get());
+    ::BitBlt(dc, 0, 0, width, height, buffer.get(), 0, 0, SRCCOPY);
+  } else {
+    PaintTo(dc);
+  }
+  ::EndPaint(hwnd_, &ps);
+}
+
+void MarkupLabel::SetHovered(int anchor) {
+  if (anchor == hovered_anchor_) return;
+  hovered_anchor_ = anchor;
+  ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void MarkupLabel::OnMouseMove(POINT point) {
+  if (!tracking_leave_) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+    tracking_leave_ = ::TrackMouseEvent(&track) != FALSE;
+  }
+  SetHovered(markup::AnchorAt(list_, point.x, point.y));
+}
+
+void MarkupLabel::OnButtonUp(MouseButton button, POINT point) {
+  const HWND self = hwnd_;
+  const int pressed = pressed_anchor_;
+  pressed_anchor_ = -1;
+  if (button == MouseButton::kLeft && pressed >= 0) {
+    const int anchor = markup::AnchorAt(list_, point.x, point.y);
+    if (anchor == pressed && anchor < static_cast<int>(list_.hrefs.size())) {
+      // A copy: the handler may well replace the text (and with it the list).
+      const std::string href = list_.hrefs[static_cast<std::size_t>(anchor)];
+      if (on_anchor_click) on_anchor_click(href);
+      if (hwnd_ != self || !::IsWindow(self)) return;
+    }
+  }
+  if (on_mouse_up) on_mouse_up(button, point);
+}
+
+LRESULT MarkupLabel::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  const POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  switch (message) {
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // all painting happens in WM_PAINT, off screen
+    case WM_MOUSEMOVE:
+      OnMouseMove(point);
+      return 0;
+    case WM_MOUSELEAVE:
+      tracking_leave_ = false;
+      SetHovered(-1);
+      return 0;
+    case WM_SETCURSOR:
+      if (hovered_anchor_ >= 0 && LOWORD(lparam) == HTCLIENT) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      pressed_anchor_ = markup::AnchorAt(list_, point.x, point.y);
+      return 0;
+    case WM_LBUTTONUP:
+      OnButtonUp(MouseButton::kLeft, point);
+      return 0;
+    case WM_RBUTTONUP:
+      OnButtonUp(MouseButton::kRight, point);
+      return 0;
+    case WM_MBUTTONUP:
+      OnButtonUp(MouseButton::kMiddle, point);
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+LRESULT CALLBACK MarkupLabel::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* label = static_cast<MarkupLabel*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    label->hwnd_ = hwnd;
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(label));
+  }
+  auto* label = reinterpret_cast<MarkupLabel*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (label == nullptr) return ::DefWindowProcW(hwnd, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    label->hwnd_ = nullptr;
+    label->tracking_leave_ = false;
+    return ::DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  return label->Handle(message, wparam, lparam);
+}
+
+}  // namespace pelimo::win32

@@ -1,0 +1,87 @@
+// The balloon's HTML label: a child window that shows balloon markup (ui/markup/) in a given
+// font and colours, sizes itself to its text in both directions, colours links blue (red
+// while hovered) and reports anchor clicks and mouse releases to its owner.
+//
+//   MarkupLabel label;
+//   label.Create(parent, 0, 0);
+//   label.SetFont(L"MS UI Gothic", 12);          // false: no such font, the old one stays
+//   label.SetColours(RGB(0, 0, 0), kTransparentBackground);
+//   label.SetIcons(&icons);                       // IconStrip, kept alive by the owner
+//   label.on_anchor_click = [](const std::string& href) { ... };
+//   label.on_mouse_up = [](MouseButton b, POINT p) { ... };
+//   label.SetMarkup(text);                        // lays out and resizes the window
+//
+// A left click on an anchor (pressed and released over the same anchor) first calls
+// on_anchor_click with its target, then on_mouse_up like any release. A handler may destroy
+// the window (the object must outlive it; it notices and stops), or change the text.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/markup/layout.h"
+#include "ui/win32/label/icon_strip.h"
+#include "ui/win32/label/label_fonts.h"
+
+namespace pelimo::win32 {
+
+// Background value meaning "let the parent's background show through".
+inline constexpr COLORREF kTransparentBackground = CLR_INVALID;
+
+enum class MouseButton { kLeft, kRight, kMiddle };
+
+class MarkupLabel {
+ public:
+  MarkupLabel();
+  ~MarkupLabel();
+  MarkupLabel(const MarkupLabel&) = delete;
+  MarkupLabel& operator=(const MarkupLabel&) = delete;
+
+  // Creates the child window at (x, y) of `parent`, empty, in the default GUI font.
+  bool Create(HWND parent, int x, int y, int control_id = 0);
+  HWND hwnd() const { return hwnd_; }
+
+  // Face name and character height in pixels. False, and nothing changes, when the family
+  // is not installed. Lays the text out again.
+  bool SetFont(const std::wstring& face, int pixel_height);
+  void SetColours(COLORREF text, COLORREF background);
+  void SetIcons(const IconStrip* icons);
+
+  // Takes new markup, lays it out and resizes the window to it.
+  void SetMarkup(std::string_view markup);
+  const std::string& markup() const { return markup_; }
+  const markup::DisplayList& display_list() const { return list_; }
+  int hovered_anchor() const { return hovered_anchor_; }
+
+  // Paints the label's text (not its background) on any DC, e.g. for a test or a print.
+  void PaintTo(HDC dc, int origin_x = 0, int origin_y = 0);
+
+  std::function<void(const std::string& href)> on_anchor_click;
+  std::function<void(MouseButton button, POINT point)> on_mouse_up;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  void Relayout();
+  void OnPaint();
+  void OnMouseMove(POINT point);
+  void OnButtonUp(MouseButton button, POINT point);
+  void SetHovered(int anchor);
+
+  HWND hwnd_ = nullptr;
+  std::unique_ptr<LabelFonts> fonts_;
+  const IconStrip* icons_ = nullptr;
+  COLORREF text_colour_ = RGB(0, 0, 0);
+  COLORREF background_ = kTransparentBackground;
+  std::string markup_;
+  markup::DisplayList list_;
+  int hovered_anchor_ = -1;
+  int pressed_anchor_ = -1;
+  bool tracking_leave_ = false;
+};
+
+}  // namespace pelimo::win32
