@@ -174,7 +174,9 @@ struct Mailbox {
 
 void Finish(std::string_view s, Mailbox& box, std::vector<MailAddress>& out) {
   MailAddress a;
-  const auto commentName = [&] { return box.comment ? ReadableName(*box.comment) : std::string(); };
+  const auto commentName = [&] {
+    return box.comment ? ReadableName(*box.comment) : std::string();
+  };
   if (box.angle) {
     a.address = *box.angle;
     a.name = PhraseName(box.phrase);

@@ -31,6 +31,7 @@ const Case kDecodeCases[] = {
     {"Q of different charsets side by side",
      "=?ISO-8859-1?Q?Caf=E9?= =?UTF-8?Q?=E3=81=82?=", "Caféあ"},
     {"Shift_JIS B", "=?Shift_JIS?B?gqiSbYLngrk=?=", "お知らせ"},
+    {"Shift_JIS B from Windows, with ①", "=?SHIFT_JIS?B?h0CCqJJtgueCuQ==?=", "①お知らせ"},
     {"EUC-JP B", "=?EUC-JP?B?svG1xKTOsMbG4g==?=", "会議の案内"},
     {"UTF-8 B without padding", "=?UTF-8?B?44GT44KT44Gr44Gh44Gv5LiW55WM?=", "こんにちは世界"},
     {"Windows-1252 Q", "=?windows-1252?Q?=93quoted=94?=", "\u201Cquoted\u201D"},
