@@ -1,0 +1,126 @@
+#include "check/cycle/check_cycle.h"
+
+#include <stdexcept>
+
+#include "check/balloon/balloon_text.h"
+
+namespace pelimo {
+
+namespace {
+
+constexpr int kFullOpacity = 255;
+
+}  // namespace
+
+std::string CheckLogHeader(const std::string& longTime) {
+  return "【 " + longTime + "】\r\n" + std::string(45, '=') + "\r\n";
+}
+
+CheckCycle::CheckCycle(CycleState& state, const Settings& settings, const CyclePorts& ports)
+    : state_(state), settings_(settings), ports_(ports) {}
+
+void CheckCycle::MailTimerTimer() {
+  try {
+    RunTimerCheck();
+  } catch (const std::exception& error) {
+    ReportError(error);
+  } catch (...) {
+    ReportError(std::runtime_error("unknown error"));
+  }
+}
+
+void CheckCycle::ImageDblClick() {
+  if (state_.ManualCheck || state_.CheckRunning) return;
+  try {
+    state_.ManualCheck = true;
+    ForgetDismissal(state_);
+    state_.DoubleClickCheck = true;
+    state_.ChecksAllowed = true;
+    RunTimerCheck();
+    state_.DoubleClickCheck = false;
+    state_.ManualCheck = false;
+  } catch (const std::exception& error) {
+    ReportError(error);
+  } catch (...) {
+    ReportError(std::runtime_error("unknown error"));
+  }
+}
+
+// An error leaves CheckRunning set here; the error handler re-arms everything in one place.
+void CheckCycle::RunTimerCheck() {
+  state_.CheckRunning = true;
+  MailChecking();
+  state_.CheckRunning = false;
+}
+
+void CheckCycle::MailChecking() {
+  if (settings_.App.StartMailCheck == 1 && !state_.ChecksAllowed) return;
+  state_.ChecksAllowed = true;
+  do {
+    RunPass();
+  } while (state_.RecheckRequested);
+}
+
+void CheckCycle::RunPass() {
+  const AppSettings& app = settings_.App;
+  ports_.mailTimer.Disable();
+  state_.CheckLog = CheckLogHeader(ports_.clock.LongTimeNow());
+  state_.CheckError = kCheckErrorNone;
+  state_.RecheckRequested = false;
+  state_.BalloonKind = 0;
+  state_.HiddenCount = 0;
+  state_.AccountsWithMail = "000000";
+  state_.BalloonText.clear();
+  ports_.cursor.ShowWait();
+
+  const bool connected = ports_.connection.IsConnected();
+  if (app.NoSetuzoku == 1 && !connected) {
+    ports_.mailTimer.Enable();
+    state_.CheckLog += "【未接続】\r\n";
+    ports_.cursor.Restore();
+    return;
+  }
+  // Setuzoku only holds back automatic checks; a double-click tries anyway.
+  if (app.Setuzoku == 1 && !state_.ManualCheck && !connected) {
+    ports_.cursor.Restore();
+    ports_.mailTimer.Enable();
+    state_.CheckLog += "【接続していない】\r\n";
+    return;
+  }
+
+  state_.ErrorDetails.clear();
+  for (int account = 1; account <= kAccountCount; ++account) {
+    if (settings_.Account(account).Siyou == 0) ports_.accounts.CheckAccount(account);
+    ports_.wait.Wait(kPauseAfterAccountMs);
+  }
+
+  // The once-per-run jobs wait for a cycle in which every server answered.
+  if (app.PCTime == 1 && state_.ClockSyncPending && state_.CheckError == kCheckErrorNone) {
+    ports_.jobs.SetPCTimer();
+  }
+  if (state_.CheckError == kCheckErrorNone && (state_.UpdateCheckPending || state_.ManualCheck)) {
+    ports_.jobs.VerUpChecking();
+  }
+  ports_.cursor.Restore();
+
+  if (ComposeBalloonText(state_, settings_)) ShowDialog();
+  ports_.mailTimer.Enable();
+}
+
+void CheckCycle::ShowDialog() {
+  state_.ManualCheck = false;
+  ports_.mailTimer.Disable();
+  ports_.balloon.ShowModal();
+  if (settings_.App.MostTop == 1) {
+    ports_.character.PutOnTopWithFocus();
+  } else {
+    ports_.character.PutAtBottom();
+  }
+  ports_.character.SetOpacity(kFullOpacity - settings_.App.AlphaLevel);
+}
+
+void CheckCycle::ReportError(const std::exception& error) {
+  ports_.errors.LogAppException(error);
+}
+
+}  // namespace pelimo
