@@ -61,7 +61,7 @@ std::string ComposeAccountBlock(CycleState& state, const Settings& settings, int
   for (const BalloonRow& row : rows) {
     if (row.IsGroup()) {
       entries += GroupEntry(row);
-      mailingListCount += row.Count;
+      mailingListCount += row.Count;  // below, only "any list mail at all" matters
     } else if (row.Hidden) {
       continue;
     } else if (countsOnly) {
