@@ -1,0 +1,497 @@
+// POP3 client: RFC 1939 (USER/PASS, STAT, LIST, TOP, RETR, DELE, QUIT), RFC 2449 (CAPA,
+// PIPELINING).
+#include "check/pop3/client.h"
+
+#include <algorithm>
+
+namespace pelimo::pop3 {
+namespace {
+
+constexpr std::size_t kReceiveChunk = 64 * 1024;
+
+std::string Excerpt(std::string_view line) { return PrintableExcerpt(line, 200); }
+
+Status ServerError(std::string_view line) {
+  return {ErrorKind::kServerError, "サーバーがエラーを返しました: " + Excerpt(line)};
+}
+
+Status NotPop3(std::string_view line) {
+  return {ErrorKind::kProtocol, "サーバーの応答が POP3 の形式ではありません: " + Excerpt(line)};
+}
+
+Status Aborted() { return {ErrorKind::kAborted, "通信を中止しました"}; }
+
+Status Busy() {
+  return {ErrorKind::kBusy, "別の通信の途中のため実行できません"};
+}
+
+std::string Seconds(std::chrono::milliseconds t) {
+  return std::to_string((t.count() + 999) / 1000);
+}
+
+bool HasLineBreakOrNul(std::string_view s) {
+  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+std::string NumberedCommand(std::string_view verb, int number) {
+  return std::string(verb) + " " + std::to_string(number);
+}
+
+std::string TopCommand(int number, int lines) {
+  return NumberedCommand("TOP", number) + " " + std::to_string(lines);
+}
+
+Status BadNumber(int number) {
+  return {ErrorKind::kBadArgument, "メッセージ番号が不正です: " + std::to_string(number)};
+}
+
+}  // namespace
+
+// Marks a public operation as running, so that a message-pump handler cannot start a second
+// one on the same connection, and carries out an Abort() that arrived meanwhile once the
+// operation has stopped touching the transport.
+class Client::CommandScope {
+ public:
+  explicit CommandScope(Client& client) : client_(client), entered_(!client.in_command_) {
+    if (entered_) client_.in_command_ = true;
+  }
+  ~CommandScope() {
+    if (!entered_) return;
+    client_.in_command_ = false;
+    if (client_.abort_requested_) {
+      client_.abort_requested_ = false;
+      client_.CloseTransport();
+    }
+  }
+  CommandScope(const CommandScope&) = delete;
+  CommandScope& operator=(const CommandScope&) = delete;
+  bool entered() const { return entered_; }
+
+ private:
+  Client& client_;
+  bool entered_;
+};
+
+Client::Client(Connector& connector, Limits limits) : connector_(connector), limits_(limits) {}
+
+Client::~Client() { CloseTransport(); }
+
+void Client::SetState(State next) { state_ = next; }
+
+void Client::CloseTransport() {
+  transport_.reset();
+  rx_.clear();
+  rx_pos_ = 0;
+  capabilities_known_ = false;
+  SetState(State::kDisconnected);
+}
+
+void Client::Abort() {
+  if (in_command_) {
+    // We are inside a wait (or its callback); closing here would pull the transport from
+    // under it. Make the wait return instead; the running operation closes on its way out.
+    abort_requested_ = true;
+    if (transport_) transport_->Abort();
+    return;
+  }
+  CloseTransport();
+}
+
+Status Client::CheckCommand(std::string_view name, std::initializer_list<State> allowed) const {
+  if (std::find(allowed.begin(), allowed.end(), state_) != allowed.end()) return {};
+  const char* where = "未接続";
+  switch (state_) {
+    case State::kDisconnected: where = "未接続"; break;
+    case State::kAuthorization: where = "ログイン前"; break;
+    case State::kAwaitingPassword: where = "パスワード待ち"; break;
+    case State::kTransaction: where = "ログイン済み"; break;
+  }
+  return {ErrorKind::kWrongState,
+          std::string(name) + " はこの状態(" + where + ")では実行できません"};
+}
+
+Status Client::FailConnection(Status status) {
+  CloseTransport();
+  return status;
+}
+
+Status Client::IoFailure(const IoResult& io) {
+  switch (io.status) {
+    case IoStatus::kClosed:
+      return FailConnection({ErrorKind::kConnectionClosed, "サーバーとの接続が切れました"});
+    case IoStatus::kTimedOut:
+      return FailConnection({ErrorKind::kTimeout,
+                             "サーバーから応答がありません(" + Seconds(timeout_) + "秒)"});
+    case IoStatus::kAborted:
+      return FailConnection(Aborted());
+    case IoStatus::kOk:
+    case IoStatus::kFailed:
+      break;
+  }
+  return FailConnection({ErrorKind::kNetwork, "通信エラー: " + io.reason});
+}
+
+Status Client::Send(std::string_view bytes) {
+  if (abort_requested_) return FailConnection(Aborted());
+  IoResult io = transport_->Send(bytes, timeout_);
+  if (io.status != IoStatus::kOk) return IoFailure(io);
+  return {};
+}
+
+Status Client::SendCommand(std::string_view command) {
+  std::string line(command);
+  line += "\r\n";
+  return Send(line);
+}
+
+Status Client::Fill() {
+  if (abort_requested_) return FailConnection(Aborted());
+  if (rx_pos_ == rx_.size()) {
+    rx_.clear();
+    rx_pos_ = 0;
+  } else if (rx_pos_ >= kReceiveChunk) {
+    rx_.erase(0, rx_pos_);
+    rx_pos_ = 0;
+  }
+  if (!chunk_) chunk_ = std::make_unique<char[]>(kReceiveChunk);
+  IoResult io = transport_->Receive(chunk_.get(), kReceiveChunk, timeout_);
+  if (io.status != IoStatus::kOk) return IoFailure(io);
+  rx_.append(chunk_.get(), io.bytes);
+  return {};
+}
+
+Status Client::ReadStatusLine() {
+  std::size_t scanned = rx_pos_;
+  for (;;) {
+    std::size_t newline = rx_.find('\n', scanned);
+    if (newline != std::string::npos) {
+      std::size_t end = newline;
+      if (end > rx_pos_ && rx_[end - 1] == '\r') --end;
+      if (end - rx_pos_ > limits_.max_status_line) break;
+      last_reply_.assign(rx_, rx_pos_, end - rx_pos_);
+      rx_pos_ = newline + 1;
+      return {};
+    }
+    // Keep the unscanned offset relative to rx_pos_, which Fill() may move.
+    std::size_t pending = rx_.size() - rx_pos_;
+    if (pending > limits_.max_status_line + 1) break;
+    Status s = Fill();
+    if (!s.ok()) return s;
+    scanned = rx_pos_ + pending;
+  }
+  return FailConnection({ErrorKind::kLineTooLong,
+                         "サーバーの応答の行が長すぎます(" +
+                             std::to_string(limits_.max_status_line) + " バイト超)"});
+}
+
+Status Client::ReadMultiLine(std::string& out) {
+  MultiLineDecoder decoder(limits_.max_data_line, limits_.max_reply);
+  for (;;) {
+    rx_pos_ += decoder.Feed(std::string_view(rx_).substr(rx_pos_), out);
+    switch (decoder.outcome()) {
+      case MultiLineDecoder::Outcome::kDone:
+        return {};
+      case MultiLineDecoder::Outcome::kLineTooLong:
+        out.clear();
+        return FailConnection({ErrorKind::kLineTooLong,
+                               "サーバーの応答の行が長すぎます(" +
+                                   std::to_string(limits_.max_data_line) + " バイト超)"});
+      case MultiLineDecoder::Outcome::kTooLarge:
+        out.clear();
+        return FailConnection({ErrorKind::kReplyTooLarge,
+                               "サーバーの応答が大きすぎます(" +
+                                   std::to_string(limits_.max_reply) + " バイト超)"});
+      case MultiLineDecoder::Outcome::kNeedMore:
+        break;
+    }
+    Status s = Fill();
+    if (!s.ok()) {
+      out.clear();
+      return s;
+    }
+  }
+}
+
+Status Client::Simple(std::string_view command) {
+  Status s = SendCommand(command);
+  if (!s.ok()) return s;
+  s = ReadStatusLine();
+  if (!s.ok()) return s;
+  switch (ClassifyStatusLine(last_reply_)) {
+    case StatusKind::kOk: return {};
+    case StatusKind::kErr: return ServerError(last_reply_);
+    case StatusKind::kContinuation:
+    case StatusKind::kInvalid: break;
+  }
+  return FailConnection(NotPop3(last_reply_));
+}
+
+Result<std::string> Client::MultiLineCommand(std::string_view command) {
+  Status s = Simple(command);
+  if (!s.ok()) return s;
+  std::string body;
+  s = ReadMultiLine(body);
+  if (!s.ok()) return s;
+  return body;
+}
+
+Status Client::Connect(const ConnectOptions& options) {
+  CommandScope scope(*this);
+  if (!scope.entered()) return Busy();
+  if (Status s = CheckCommand("接続", {State::kDisconnected}); !s.ok()) return s;
+  last_reply_.clear();
+  login_error_.clear();
+  timeout_ = options.timeout;
+
+  ConnectOptions with_abort = options;
+  with_abort.abort_requested = [this, outer = options.abort_requested] {
+    return abort_requested_ || (outer && outer());
+  };
+  Result<std::unique_ptr<Transport>> connection = connector_.Connect(with_abort);
+  if (!connection.ok()) return connection.status();
+  if (abort_requested_) return Aborted();
+  transport_ = std::move(*connection);
+
+  Status s = ReadStatusLine();
+  if (!s.ok()) return s;
+  switch (ClassifyStatusLine(last_reply_)) {
+    case StatusKind::kOk:
+      SetState(State::kAuthorization);
+      return {};
+    case StatusKind::kErr:
+      return FailConnection(
+          {ErrorKind::kServerError, "サーバーが接続を断りました: " + Excerpt(last_reply_)});
+    case StatusKind::kContinuation:
+    case StatusKind::kInvalid:
+      break;
+  }
+  return FailConnection(NotPop3(last_reply_));
+}
+
+Status Client::Login(std::string_view user, std::string_view password) {
+  CommandScope scope(*this);
+  if (!scope.entered()) return Busy();
+  if (Status s = CheckCommand("USER", {State::kAuthorization}); !s.ok()) return s;
+  if (HasLineBreakOrNul(user) || HasLineBreakOrNul(password)) {
+    return {ErrorKind::kBadArgument,
+            "ユーザー名またはパスワードに改行などの使えない文字が含まれています"};
+  }
+  login_error_.clear();
+
+  struct Step {
+    std::string_view verb;
+    std::string_view argument;
+    ErrorKind refused;
+    std::string_view refused_text;
+    State next;
+  };
+  const Step steps[] = {
+      {"USER", user, ErrorKind::kUserRejected, kUserAccountError, State::kAwaitingPassword},
+      {"PASS", password, ErrorKind::kPasswordRejected, kPassWordError, State::kTransaction},
+  };
+  for (const Step& step : steps) {
+    std::string command(step.verb);
+    command += ' ';
+    command += step.argument;
+    Status s = SendCommand(command);
+    if (!s.ok()) return s;
+    s = ReadStatusLine();
+    if (!s.ok()) return s;
+    switch (ClassifyStatusLine(last_reply_)) {
+      case StatusKind::kOk:
+        SetState(step.next);
+        continue;
+      case StatusKind::kErr:
+        SetState(State::kAuthorization);
+        login_error_ = Excerpt(last_reply_) + "\r\n" + std::string(step.refused_text);
+        return {step.refused, login_error_};
+      case StatusKind::kContinuation:
+      case StatusKind::kInvalid:
+        break;
+    }
+    return FailConnection(NotPop3(last_reply_));
+  }
+  // What a server offers may change once we are logged in (RFC 2449 section 5).
+  capabilities_known_ = false;
+  return {};
+}
+
+Status Client::EnsureCapabilities() {
+  if (capabilities_known_) return {};
+  Status s = SendCommand("CAPA");
+  if (!s.ok()) return s;
+  s = ReadStatusLine();
+  if (!s.ok()) return s;
+  switch (ClassifyStatusLine(last_reply_)) {
+    case StatusKind::kOk: {
+      std::string body;
+      s = ReadMultiLine(body);
+      if (!s.ok()) return s;
+      capabilities_ = ParseCapabilities(body);
+      capabilities_known_ = true;
+      return {};
+    }
+    case StatusKind::kErr:
+      // An RFC 1939-only server: no CAPA, hence no pipelining.
+      capabilities_ = {};
+      capabilities_known_ = true;
+      return {};
+    case StatusKind::kContinuation:
+    case StatusKind::kInvalid:
+      break;
+  }
+  return FailConnection(NotPop3(last_reply_));
+}
+
+Result<Capabilities> Client::Capa() {
+  CommandScope scope(*this);
+  if (!scope.entered()) return Busy();
+  if (Status s = CheckCommand("CAPA", {State::kAuthorization, State::kTransaction}); !s.ok()) {
+    return s;
+  }
+  capabilities_known_ = false;
+  Status s = EnsureCapabilities();
+  if (!s.ok()) return s;
+  return capabilities_;
+}
+
+Result<StatReply> Client::Stat() {
+  CommandScope scope(*this);
+  if (!scope.entered()) return Busy();
+  if (Status s = CheckCommand("STAT", {State::kTransaction}); !s.ok()) return s;
+  Status s = Simple("STAT");
+  if (!s.ok()) return s;
+  std::optional<StatReply> reply = ParseStatReply(last_reply_);
+  if (!reply) {
+    return Status(ErrorKind::kProtocol, "STAT の応答が不正です: " + Excerpt(last_reply_));
+  }
+  return *reply;
+}
+
+Result<std::vector<ListEntry>> Client::List() {
+  CommandScope scope(*this);
+  if (!scope.entered()) return Busy();
+  if (Status s = CheckCommand("LIST", {State::kTransaction}); !s.ok()) return s;
+  Result<std::string> body = MultiLineCommand("LIST");
+  if (!body.ok()) return body.status();
+  std::vector<ListEntry> entries;
+  for (std::string_view line : SplitLines(*body)) {
+    std::optional<ListEntry> entry = ParseListLine(line);
+    if (!entry) {
+      return Status(ErrorKind::kProtocol, "LIST の応答が不正です: " + Excerpt(line));
+    }
+    entries.push_back(*entry);
+  }
+  return entries;
+}
+
+Result<std::string> Client::Top(int number, int lines) {
+  CommandScope scope(*this);
+  if (!scope.entered()) return Busy();
+  if (Status s = CheckCommand("TOP", {State::kTransaction}); !s.ok()) return s;
+  if (number < 1) return BadNumber(number);
+  if (lines < 0) {
+    return Status(ErrorKind::kBadArgument, "TOP の行数が不正です: " + std::to_string(lines));
+  }
+  return MultiLineCommand(TopCommand(number, lines));
+}
+
+Result<std::string> Client::Retr(int number) {
+  CommandScope scope(*this);
+  if (!scope.entered()) return Busy();
+  if (Status s = CheckCommand("RETR", {State::kTransaction}); !s.ok()) return s;
+  if (number < 1) return BadNumber(number);
+  return MultiLineCommand(NumberedCommand("RETR", number));
+}
+
+Status Client::Dele(int number) {
+  CommandScope scope(*this);
+  if (!scope.entered()) return Busy();
+  if (Status s = CheckCommand("DELE", {State::kTransaction}); !s.ok()) return s;
+  if (number < 1) return BadNumber(number);
+  return Simple(NumberedCommand("DELE", number));
+}
+
+Status Client::ReadTopReply(FetchedMessage& message) {
+  Status s = ReadStatusLine();
+  if (!s.ok()) return s;
+  switch (ClassifyStatusLine(last_reply_)) {
+    case StatusKind::kOk:
+      return ReadMultiLine(message.text);
+    case StatusKind::kErr:
+      message.status = ServerError(last_reply_);
+      return {};
+    case StatusKind::kContinuation:
+    case StatusKind::kInvalid:
+      break;
+  }
+  return FailConnection(NotPop3(last_reply_));
+}
+
+Status Client::TopBatch(std::span<const int> numbers, int lines,
+                        const FetchCallback& on_message) {
+  CommandScope scope(*this);
+  if (!scope.entered()) return Busy();
+  if (Status s = CheckCommand("TOP", {State::kTransaction}); !s.ok()) return s;
+  for (int number : numbers) {
+    if (number < 1) return BadNumber(number);
+  }
+  if (lines < 0) {
+    return {ErrorKind::kBadArgument, "TOP の行数が不正です: " + std::to_string(lines)};
+  }
+  Status s = EnsureCapabilities();
+  if (!s.ok()) return s;
+
+  // Without PIPELINING the window is one command: send, read, repeat (RFC 2449 section 6.6
+  // forbids sending ahead to a server that did not offer it).
+  const std::size_t window =
+      pipelining() ? static_cast<std::size_t>(std::max(1, limits_.pipeline_window)) : 1;
+  std::size_t sent = 0;
+  std::size_t done = 0;
+  bool stopped = false;
+  std::string commands;
+  while (done < sent || (!stopped && sent < numbers.size())) {
+    // The callback may have called Abort(); the next reply could already be buffered.
+    if (abort_requested_) return FailConnection(Aborted());
+    // Top the window up in one write once half of it has been answered.
+    if (!stopped && sent < numbers.size() && sent - done <= window / 2) {
+      commands.clear();
+      while (sent < numbers.size() && sent - done < window) {
+        commands += TopCommand(numbers[sent], lines);
+        commands += "\r\n";
+        ++sent;
+      }
+      s = Send(commands);
+      if (!s.ok()) return s;
+    }
+    FetchedMessage message;
+    message.number = numbers[done];
+    s = ReadTopReply(message);
+    if (!s.ok()) return s;
+    ++done;
+    // After a stop the replies still in flight are read, so the session stays in step.
+    if (!stopped && !on_message(message)) stopped = true;
+  }
+  return {};
+}
+
+Status Client::Quit() {
+  CommandScope scope(*this);
+  if (!scope.entered()) return Busy();
+  if (Status s = CheckCommand("QUIT", {State::kAuthorization, State::kAwaitingPassword,
+                                        State::kTransaction});
+      !s.ok()) {
+    return s;
+  }
+  Status s = SendCommand("QUIT");
+  if (!s.ok()) return s;
+  s = ReadStatusLine();
+  if (!s.ok()) return s;
+  StatusKind kind = ClassifyStatusLine(last_reply_);
+  CloseTransport();
+  if (kind == StatusKind::kOk) return {};
+  if (kind == StatusKind::kErr) return ServerError(last_reply_);
+  return NotPop3(last_reply_);
+}
+
+}  // namespace pelimo::pop3

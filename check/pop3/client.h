@@ -1,0 +1,160 @@
+// POP3 client (RFC 1939; CAPA and PIPELINING from RFC 2449) over a Transport.
+//
+// One Client talks to one server at a time, blocking, on the caller's thread. On Windows the
+// transport's waits run the UI message pump, so a handler may run while a call here is in
+// progress; such a handler may call Abort() but nothing else of the same client (kBusy).
+//
+// Every operation returns a Status (or a Result). Kinds of failure and what they leave:
+//   kServerError        the server said "-ERR"; the session goes on in the same state.
+//   kProtocol           a reply POP3 does not allow. For a status line that is not +OK/-ERR
+//                       the connection is closed; for a well-formed reply whose content is
+//                       unusable (a non-numeric STAT) the session goes on.
+//   kTimeout, kConnectionClosed, kNetwork, kLineTooLong, kReplyTooLarge, kAborted
+//                       the stream cannot be trusted any more: the connection is closed and
+//                       the state is kDisconnected.
+//   kWrongState, kBadArgument, kBusy
+//                       the caller's mistake; nothing was sent, nothing changed.
+// LastReply() is the last status line received, whatever the outcome.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <initializer_list>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/pop3/reply.h"
+#include "check/pop3/status.h"
+#include "check/pop3/transport.h"
+
+namespace pelimo::pop3 {
+
+// The login error texts the check log and the balloon show after the server's reply.
+inline constexpr std::string_view kUserAccountError = "User Account Error";
+inline constexpr std::string_view kPassWordError = "PassWord Error";
+
+enum class State {
+  kDisconnected,      // no connection
+  kAuthorization,     // greeted; USER (or QUIT, CAPA) expected
+  kAwaitingPassword,  // USER accepted; PASS expected
+  kTransaction,       // logged in
+};
+
+// One message of a batch fetch, handed over in message order.
+struct FetchedMessage {
+  int number = 0;
+  Status status;     // ok, or kServerError with the server's "-ERR" line
+  std::string text;  // the decoded reply (header lines, CR LF ends) when ok
+};
+
+// Return false to stop the batch early; the client still reads the replies in flight.
+using FetchCallback = std::function<bool(const FetchedMessage&)>;
+
+class Client {
+ public:
+  explicit Client(Connector& connector, Limits limits = {});
+  ~Client();  // aborts an open connection (no QUIT)
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  // Connects and reads the greeting; kAuthorization on "+OK". An "-ERR" greeting gives
+  // kServerError, a greeting that is not POP3 kProtocol; both close the connection.
+  // Connection errors come from the Connector (kResolve, kConnect, kTls, kCertificate,
+  // kTimeout). Only from kDisconnected. LastReply() is empty when nothing was received.
+  Status Connect(const ConnectOptions& options);
+
+  // USER then PASS. "-ERR" to USER gives kUserRejected, "-ERR" to PASS kPasswordRejected;
+  // their reason (and LoginErrorText()) is the server's reply, CR LF, and "User Account Error"
+  // or "PassWord Error". After a rejection the state is kAuthorization again. Names and
+  // passwords holding CR, LF or NUL are refused (kBadArgument) so they cannot smuggle in
+  // commands.
+  Status Login(std::string_view user, std::string_view password);
+
+  // CAPA. A server without CAPA ("-ERR") yields empty capabilities, not an error.
+  // Remembered for TopBatch(). In kAuthorization or kTransaction.
+  Result<Capabilities> Capa();
+
+  // STAT: message count and size. A reply without two numbers is kProtocol.
+  Result<StatReply> Stat();
+
+  // LIST without argument: one entry per message. Malformed lines are kProtocol.
+  Result<std::vector<ListEntry>> List();
+
+  // TOP n lines: the header and the first `lines` body lines, as decoded text.
+  Result<std::string> Top(int number, int lines);
+
+  // RETR n: the whole message as decoded text.
+  Result<std::string> Retr(int number);
+
+  // DELE n: marks the message; the server removes it at QUIT.
+  Status Dele(int number);
+
+  // TOP n `lines` for each number, results handed to `on_message` in the order given, one
+  // call per message, exactly as calling Top() one by one would give them. When the server
+  // advertises PIPELINING the commands go out in a window of Limits::pipeline_window;
+  // otherwise one at a time. The capabilities are asked once per session when not known yet.
+  // An "-ERR" to one TOP is that message's status and the batch goes on; any connection
+  // failure ends the batch with its Status after the messages already complete were handed
+  // over. The callback must not call this client.
+  Status TopBatch(std::span<const int> numbers, int lines, const FetchCallback& on_message);
+
+  // QUIT, then closes. Ok on "+OK"; the connection is closed either way.
+  Status Quit();
+
+  // Closes the connection without QUIT. Safe at any time, also from a message pump inside a
+  // running call: that call then ends with kAborted.
+  void Abort();
+
+  State state() const { return state_; }
+  bool connected() const { return state_ != State::kDisconnected; }
+  bool pipelining() const { return capabilities_known_ && capabilities_.pipelining; }
+
+  // The last status line received ("+OK Logged in."), without CR LF, bytes as sent.
+  const std::string& LastReply() const { return last_reply_; }
+  // LastReply() without its "+OK"/"-ERR" and the space after it.
+  std::string_view LastReplyText() const { return StatusText(last_reply_); }
+  // After a failed Login(): the same text as that Status's reason. Empty otherwise.
+  const std::string& LoginErrorText() const { return login_error_; }
+
+ private:
+  class CommandScope;
+
+  Status CheckCommand(std::string_view name, std::initializer_list<State> allowed) const;
+  Status Send(std::string_view bytes);
+  Status SendCommand(std::string_view command);
+  Status ReadStatusLine();
+  Status ReadMultiLine(std::string& out);
+  Status Fill();
+  Status FailConnection(Status status);
+  Status IoFailure(const IoResult& io);
+  Status Simple(std::string_view command);  // sends, reads the status line, -ERR is an error
+  Result<std::string> MultiLineCommand(std::string_view command);
+  Status ReadTopReply(FetchedMessage& message);
+  Status EnsureCapabilities();
+  void CloseTransport();
+  void SetState(State next);
+
+  Connector& connector_;
+  Limits limits_;
+  std::unique_ptr<Transport> transport_;
+  std::chrono::milliseconds timeout_{30000};
+  State state_ = State::kDisconnected;
+  std::string last_reply_;
+  std::string login_error_;
+  Capabilities capabilities_;
+  bool capabilities_known_ = false;
+
+  // Received bytes not consumed yet: rx_[rx_pos_, rx_.size()).
+  std::string rx_;
+  std::size_t rx_pos_ = 0;
+  std::unique_ptr<char[]> chunk_;  // one Receive's worth, kept between calls
+
+  bool in_command_ = false;
+  bool abort_requested_ = false;
+};
+
+}  // namespace pelimo::pop3

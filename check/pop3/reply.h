@@ -1,0 +1,103 @@
+// Pure pieces of the POP3 wire format (RFC 1939, RFC 2449): status-line classification,
+// parsers of single-line replies, and the decoder of multi-line replies. None of these does
+// I/O, so each is tested on its own with every awkward input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelimo::pop3 {
+
+// Bounds on what a server may send. A server that exceeds one gets an error, not our memory.
+struct Limits {
+  // A status line ("+OK ...", "-ERR ..."). RFC 2449 allows 512 octets; servers pad greetings.
+  std::size_t max_status_line = 8 * 1024;
+  // One line inside a multi-line reply. Mail lines should stay under 1000 octets, but
+  // unwrapped HTML mail has much longer ones.
+  std::size_t max_data_line = 1024 * 1024;
+  // A whole multi-line reply after unstuffing (RETR of a large mail, or a huge header).
+  std::size_t max_reply = 64 * 1024 * 1024;
+  // Commands in flight during a pipelined batch. Small enough that the commands never fill
+  // a socket buffer (so neither side can block on send), large enough to hide round trips.
+  int pipeline_window = 64;
+};
+
+enum class StatusKind {
+  kOk,            // "+OK", alone or followed by a space and text
+  kErr,           // "-ERR", alone or followed by a space and text
+  kContinuation,  // "+ " (SASL; never expected by this client)
+  kInvalid,       // anything else
+};
+
+// Classifies one status line (without its CR LF).
+StatusKind ClassifyStatusLine(std::string_view line);
+
+// The text after the status indicator and its space: "+OK 2 320" -> "2 320". Empty for an
+// invalid line.
+std::string_view StatusText(std::string_view line);
+
+struct StatReply {
+  int count = 0;
+  std::uint64_t size = 0;
+};
+
+// "+OK nn mm" (anything after mm is ignored). nullopt for non-numeric or overflowing values.
+std::optional<StatReply> ParseStatReply(std::string_view line);
+
+struct ListEntry {
+  int number = 0;
+  std::uint64_t size = 0;
+};
+
+// One line of a LIST listing: "n size". nullopt unless n >= 1 and both are numbers.
+std::optional<ListEntry> ParseListLine(std::string_view line);
+
+// Splits a decoded multi-line body (CR LF line ends) into lines without their ends.
+std::vector<std::string_view> SplitLines(std::string_view body);
+
+struct Capabilities {
+  std::vector<std::string> lines;  // as the server sent them
+  bool pipelining = false;         // "PIPELINING" (RFC 2449 section 6.6)
+  bool top = false;
+};
+
+Capabilities ParseCapabilities(std::string_view body);
+
+// Decodes the body of a multi-line reply (RFC 1939 section 3), the status line already read:
+// finds the "." terminator line, removes byte-stuffing, and writes lines with CR LF ends.
+// Bare LF and a lone CR before LF are taken as line ends, since some servers send them.
+//
+// Input may arrive in pieces split anywhere (inside CR LF, after the dot of ".\r\n", ...):
+// the decoder keeps its place between Feed calls and yields the same text for any split.
+class MultiLineDecoder {
+ public:
+  enum class Outcome { kNeedMore, kDone, kLineTooLong, kTooLarge };
+
+  MultiLineDecoder(std::size_t max_line, std::size_t max_total);
+
+  // Decodes from `in`, appending to `out`, and stops right after the terminator or at the
+  // first bound exceeded. Returns how many bytes of `in` it consumed; bytes after the
+  // terminator belong to the next reply and are left alone.
+  std::size_t Feed(std::string_view in, std::string& out);
+
+  Outcome outcome() const { return outcome_; }
+
+ private:
+  enum class Where { kLineStart, kInLine, kAfterCr, kAfterDot, kAfterDotCr };
+
+  bool AppendContent(std::string& out, std::string_view bytes);
+  bool EndLine(std::string& out);
+
+  std::size_t max_line_;
+  std::size_t max_total_;
+  std::size_t line_length_ = 0;
+  std::size_t total_ = 0;
+  Where where_ = Where::kLineStart;
+  Outcome outcome_ = Outcome::kNeedMore;
+};
+
+}  // namespace pelimo::pop3

@@ -1,0 +1,78 @@
+// Results of POP3 operations: an error kind the caller can branch on, plus a reason the user
+// can read (the program's own words, or the server's reply where that is what the user needs).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace pelimo::pop3 {
+
+enum class ErrorKind {
+  kNone,
+  // Before a POP3 conversation exists.
+  kResolve,      // host name not found
+  kConnect,      // refused, unreachable, no answer to the connection attempt
+  kTls,          // TLS handshake failed or TLS not available
+  kCertificate,  // the server certificate did not pass verification
+  // While talking.
+  kTimeout,           // no byte within the time-out
+  kConnectionClosed,  // the server closed or cut the connection
+  kNetwork,           // any other send/receive failure
+  kProtocol,          // a reply that POP3 does not allow
+  kLineTooLong,       // a line beyond Limits::max_*_line
+  kReplyTooLarge,     // a multi-line reply beyond Limits::max_reply
+  kServerError,       // "-ERR" to a command; the session goes on
+  kUserRejected,      // "-ERR" to USER
+  kPasswordRejected,  // "-ERR" to PASS
+  // Misuse by the caller; nothing was sent.
+  kWrongState,   // command not allowed in this state
+  kBadArgument,  // message number below 1, or CR/LF/NUL in a name or password
+  kBusy,         // called from a message pump while another command of this client runs
+  kAborted,      // Abort() ended the command
+};
+
+// A short English name of the kind, for logs and test transcripts.
+std::string_view ErrorKindName(ErrorKind kind);
+
+class Status {
+ public:
+  Status() = default;
+  Status(ErrorKind kind, std::string reason) : kind_(kind), reason_(std::move(reason)) {}
+
+  bool ok() const { return kind_ == ErrorKind::kNone; }
+  ErrorKind kind() const { return kind_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  ErrorKind kind_ = ErrorKind::kNone;
+  std::string reason_;
+};
+
+// A value or the Status that explains why there is none.
+template <typename T>
+class Result {
+ public:
+  Result(T value) : value_(std::move(value)) {}
+  Result(Status status) : status_(std::move(status)) {}
+
+  bool ok() const { return value_.has_value(); }
+  const Status& status() const { return status_; }
+  T& value() { return *value_; }
+  const T& value() const { return *value_; }
+  T* operator->() { return &*value_; }
+  const T* operator->() const { return &*value_; }
+  T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
+
+ private:
+  std::optional<T> value_;
+  Status status_;
+};
+
+// Server text made safe to show: invalid UTF-8 becomes U+FFFD, control characters "?", and
+// anything past `max_code_points` is cut and marked with "...".
+std::string PrintableExcerpt(std::string_view text, std::size_t max_code_points = 200);
+
+}  // namespace pelimo::pop3

@@ -1,0 +1,229 @@
+// The pure pieces of the wire format: status lines, STAT/LIST/CAPA replies, and the
+// multi-line decoder under every split of its input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check/pop3/reply.h"
+
+namespace pelimo::pop3 {
+namespace {
+
+TEST(StatusLine, ClassifiesByIndicatorAndSpace) {
+  struct Case {
+    std::string line;
+    StatusKind kind;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"+OK", StatusKind::kOk, ""},
+      {"+OK Dovecot ready.", StatusKind::kOk, "Dovecot ready."},
+      {"+OK  two spaces", StatusKind::kOk, " two spaces"},
+      {"-ERR", StatusKind::kErr, ""},
+      {"-ERR [AUTH] Authentication failed.", StatusKind::kErr, "[AUTH] Authentication failed."},
+      {"+ ", StatusKind::kContinuation, ""},
+      {"+", StatusKind::kContinuation, ""},
+      // Look-alikes that a prefix test would take for a status.
+      {"+OKAY", StatusKind::kInvalid, ""},
+      {"-ERROR no", StatusKind::kInvalid, ""},
+      {"+ok lower case", StatusKind::kInvalid, ""},
+      {"", StatusKind::kInvalid, ""},
+      {"HTTP/1.1 400 Bad Request", StatusKind::kInvalid, ""},
+      {" +OK leading space", StatusKind::kInvalid, ""},
+      {std::string("+OK\0", 4), StatusKind::kInvalid, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClassifyStatusLine(c.line), c.kind) << c.line;
+    EXPECT_EQ(StatusText(c.line), c.text) << c.line;
+  }
+}
+
+TEST(StatReplyParse, AcceptsTwoNumbersOnly) {
+  struct Case {
+    std::string line;
+    bool ok;
+    int count;
+    std::uint64_t size;
+  };
+  const Case cases[] = {
+      {"+OK 2 320", true, 2, 320},
+      {"+OK 0 0", true, 0, 0},
+      {"+OK 3 966 extra words", true, 3, 966},
+      {"+OK 5000000000 1", false, 0, 0},  // count beyond int
+      {"+OK 1 99999999999", true, 1, 99999999999ull},
+      {"+OK abc def", false, 0, 0},
+      {"+OK 2", false, 0, 0},
+      {"+OK 2 ", false, 0, 0},
+      {"+OK 2  320", false, 0, 0},
+      {"+OK -1 5", false, 0, 0},
+      {"+OK 2 320x", false, 0, 0},
+      {"-ERR 2 320", false, 0, 0},
+      {"+OK", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<StatReply> r = ParseStatReply(c.line);
+    ASSERT_EQ(r.has_value(), c.ok) << c.line;
+    if (r) {
+      EXPECT_EQ(r->count, c.count) << c.line;
+      EXPECT_EQ(r->size, c.size) << c.line;
+    }
+  }
+}
+
+TEST(ListLineParse, NeedsPositiveNumberAndSize) {
+  struct Case {
+    std::string line;
+    bool ok;
+    int number;
+    std::uint64_t size;
+  };
+  const Case cases[] = {
+      {"1 120", true, 1, 120},
+      {"17 0", true, 17, 0},
+      {"3 45 extension", true, 3, 45},
+      {"0 120", false, 0, 0},
+      {"1", false, 0, 0},
+      {"one 120", false, 0, 0},
+      {"1 12O", false, 0, 0},
+      {"", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<ListEntry> e = ParseListLine(c.line);
+    ASSERT_EQ(e.has_value(), c.ok) << c.line;
+    if (e) {
+      EXPECT_EQ(e->number, c.number);
+      EXPECT_EQ(e->size, c.size);
+    }
+  }
+}
+
+TEST(Capabilities, FindsPipeliningCaseInsensitively) {
+  Capabilities caps = ParseCapabilities("TOP\r\nUIDL\r\npipelining\r\nSASL PLAIN\r\n");
+  EXPECT_TRUE(caps.pipelining);
+  EXPECT_TRUE(caps.top);
+  EXPECT_EQ(caps.lines, (std::vector<std::string>{"TOP", "UIDL", "pipelining", "SASL PLAIN"}));
+
+  // A capability whose name only starts with the word is another capability.
+  EXPECT_FALSE(ParseCapabilities("PIPELININGX\r\nX-PIPELINING\r\n").pipelining);
+  EXPECT_FALSE(ParseCapabilities("").pipelining);
+}
+
+// Decodes `input` fed in the given pieces; returns text, outcome and bytes consumed.
+struct Decoded {
+  std::string text;
+  MultiLineDecoder::Outcome outcome;
+  std::size_t consumed = 0;
+};
+
+Decoded DecodePieces(const std::vector<std::string>& pieces, std::size_t max_line = 1000,
+                     std::size_t max_total = 100000) {
+  MultiLineDecoder decoder(max_line, max_total);
+  Decoded d;
+  for (const std::string& piece : pieces) {
+    d.consumed += decoder.Feed(piece, d.text);
+    if (decoder.outcome() != MultiLineDecoder::Outcome::kNeedMore) break;
+  }
+  d.outcome = decoder.outcome();
+  return d;
+}
+
+using Outcome = MultiLineDecoder::Outcome;
+
+struct DecodeCase {
+  const char* name;
+  std::string wire;      // what follows the status line; may run past the terminator
+  std::string text;      // decoded body
+  Outcome outcome;
+  std::size_t consumed;  // bytes up to and including the terminator (kDone)
+};
+
+std::vector<DecodeCase> DecodeCases() {
+  using std::string;
+  return {
+      {"empty body", ".\r\n", "", Outcome::kDone, 3},
+      {"plain lines", "a\r\nb\r\n.\r\n", "a\r\nb\r\n", Outcome::kDone, 9},
+      {"stuffed dot", "..x\r\n.\r\n", ".x\r\n", Outcome::kDone, 8},
+      {"line of one dot", "..\r\n.\r\n", ".\r\n", Outcome::kDone, 7},
+      {"dot then text", ".text\r\n.\r\n", "text\r\n", Outcome::kDone, 10},
+      {"dot not at line start", "a.\r\n.b.\r\n.\r\n", "a.\r\nb.\r\n", Outcome::kDone, 12},
+      {"empty lines", "\r\n\r\n.\r\n", "\r\n\r\n", Outcome::kDone, 7},
+      {"bare LF ends", "a\nb\n.\n", "a\r\nb\r\n", Outcome::kDone, 6},
+      {"lone CR is content", "a\rb\r\n.\r\n", "a\rb\r\n", Outcome::kDone, 8},
+      {"CR CR LF", "a\r\r\n.\r\n", "a\r\r\n", Outcome::kDone, 7},
+      {"dot CR then text", ".\rx\r\n.\r\n", "\rx\r\n", Outcome::kDone, 8},
+      {"next reply stays", "a\r\n.\r\n+OK next\r\n", "a\r\n", Outcome::kDone, 6},
+      {"terminator look-alike", "x\r\n. \r\n.\r\n", "x\r\n \r\n", Outcome::kDone, 10},
+      {"unfinished", "a\r\nb", "a\r\nb", Outcome::kNeedMore, 4},
+      {"unfinished after dot", "a\r\n.", "a\r\n", Outcome::kNeedMore, 4},
+      {"unfinished after dot CR", "a\r\n.\r", "a\r\n", Outcome::kNeedMore, 5},
+      {"binary bytes", string("\0\xff\x80\r\n.\r\n", 8), string("\0\xff\x80\r\n", 5),
+       Outcome::kDone, 8},
+  };
+}
+
+TEST(MultiLineDecoder, DecodesWholeInput) {
+  for (const DecodeCase& c : DecodeCases()) {
+    Decoded d = DecodePieces({c.wire});
+    EXPECT_EQ(d.text, c.text) << c.name;
+    EXPECT_EQ(d.outcome, c.outcome) << c.name;
+    EXPECT_EQ(d.consumed, c.consumed) << c.name;
+  }
+}
+
+TEST(MultiLineDecoder, SameResultForEverySplitIntoThreePieces) {
+  for (const DecodeCase& c : DecodeCases()) {
+    const std::string& w = c.wire;
+    for (std::size_t i = 0; i <= w.size(); ++i) {
+      for (std::size_t j = i; j <= w.size(); ++j) {
+        Decoded d = DecodePieces({w.substr(0, i), w.substr(i, j - i), w.substr(j)});
+        ASSERT_EQ(d.text, c.text) << c.name << " split at " << i << "," << j;
+        ASSERT_EQ(d.outcome, c.outcome) << c.name << " split at " << i << "," << j;
+        ASSERT_EQ(d.consumed, c.consumed) << c.name << " split at " << i << "," << j;
+      }
+    }
+  }
+}
+
+TEST(MultiLineDecoder, ByteByByte) {
+  for (const DecodeCase& c : DecodeCases()) {
+    std::vector<std::string> bytes;
+    for (char ch : c.wire) bytes.emplace_back(1, ch);
+    Decoded d = DecodePieces(bytes);
+    EXPECT_EQ(d.text, c.text) << c.name;
+    EXPECT_EQ(d.outcome, c.outcome) << c.name;
+    EXPECT_EQ(d.consumed, c.consumed) << c.name;
+  }
+}
+
+TEST(MultiLineDecoder, BoundsLineLengthAndTotal) {
+  struct Case {
+    const char* name;
+    std::string wire;
+    std::size_t max_line;
+    std::size_t max_total;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"line at the bound", "12345\r\n.\r\n", 5, 100, Outcome::kDone},
+      {"line past the bound", "123456\r\n.\r\n", 5, 100, Outcome::kLineTooLong},
+      // A stuffed dot is not part of the line; the bound counts decoded bytes.
+      {"stuffed line at the bound", "..2345\r\n.\r\n", 5, 100, Outcome::kDone},
+      {"endless line", std::string(5000, 'x'), 1000, 100000, Outcome::kLineTooLong},
+      {"total at the bound", "abc\r\nde\r\n.\r\n", 100, 9, Outcome::kDone},
+      {"total past the bound", "abc\r\ndef\r\n.\r\n", 100, 9, Outcome::kTooLarge},
+      {"many short lines", std::string(3000, '\n'), 100, 5000, Outcome::kTooLarge},
+  };
+  for (const Case& c : cases) {
+    // Whole and in two pieces at every point: the bound must not depend on the split.
+    for (std::size_t i = 0; i <= c.wire.size(); i += (c.wire.size() > 100 ? 97 : 1)) {
+      Decoded d = DecodePieces({c.wire.substr(0, i), c.wire.substr(i)}, c.max_line,
+                               c.max_total);
+      ASSERT_EQ(d.outcome, c.outcome) << c.name << " split at " << i;
+      ASSERT_LE(d.text.size(), c.max_total) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pelimo::pop3
