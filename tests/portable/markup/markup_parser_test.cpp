@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "check/balloon/markup.h"
+
 #include <string>
 #include <vector>
 
@@ -128,6 +130,38 @@ TEST(MarkupParser, BrokenAndUnknownMarkupStaysVisibleAsText) {
 TEST(MarkupParser, StrayLessThanDoesNotHideFollowingTags) {
   const ParsedMarkup m = ParseMarkup("1 < 2 <B>bold</B> <A href=\"u\">link</A>");
   EXPECT_EQ(Describe(m), "[1 < 2 ] | B[bold] | [ ] | @0[link]");
+}
+
+// Mail and user text reaches the balloon through the check engine's escaping; whatever it
+// holds must come back as exactly that text, unstyled, with no tag taking effect.
+TEST(MarkupParser, TextEscapedByTheProducersShowsLiterally) {
+  std::string every_byte;
+  for (int b = 1; b < 256; ++b) every_byte += static_cast<char>(b);
+  const std::string samples[] = {
+      "a <b> & c",  "&lt;&gt;&&",  "<A href=\"verup\">x</A>", "<BR><HR><IMG src=\"idx:1\">",
+      "&",          "&&&",         "</B></A>",                 "\xE3\x80\x80 <U> \xE3\x80\x80",
+      every_byte,
+  };
+  for (const std::string& text : samples) {
+    const ParsedMarkup m = ParseMarkup(pelimo::EscapeBalloonText(text));
+    ASSERT_EQ(m.pieces.size(), 1u) << text;
+    EXPECT_EQ(m.pieces[0].kind, PieceKind::kText) << text;
+    EXPECT_EQ(m.pieces[0].text, text);
+    EXPECT_EQ(m.pieces[0].style, TextStyle{}) << text;
+    EXPECT_TRUE(m.hrefs.empty()) << text;
+  }
+}
+
+TEST(MarkupParser, ProducersIconTagsAreIcons) {
+  using pelimo::BalloonIcon;
+  for (BalloonIcon icon : {BalloonIcon::Unread, BalloonIcon::Read, BalloonIcon::SeveralRecipients,
+                           BalloonIcon::Attachment, BalloonIcon::NoAttachment,
+                           BalloonIcon::UnreadHtml, BalloonIcon::ReadHtml}) {
+    const ParsedMarkup m = ParseMarkup(pelimo::IconTag(icon));
+    ASSERT_EQ(m.pieces.size(), 1u);
+    EXPECT_EQ(m.pieces[0].kind, PieceKind::kIcon);
+    EXPECT_EQ(m.pieces[0].icon, static_cast<int>(icon));
+  }
 }
 
 }  // namespace

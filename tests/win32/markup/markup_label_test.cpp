@@ -200,6 +200,60 @@ TEST_F(MarkupLabelTest, LinkIsBlueAndRedWhileHovered) {
   EXPECT_EQ(label_.hovered_anchor(), -1);
 }
 
+// A parent that paints x < 10 green and the rest red, to show which part lies under a label.
+LRESULT CALLBACK TwoColourParentProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_ERASEBKGND) {
+    const HDC dc = reinterpret_cast<HDC>(wparam);
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    ScopedBrush red(::CreateSolidBrush(RGB(255, 0, 0)));
+    ScopedBrush green(::CreateSolidBrush(RGB(0, 255, 0)));
+    ::FillRect(dc, &client, red.get());
+    const RECT left{0, 0, 10, client.bottom};
+    ::FillRect(dc, &left, green.get());
+    return 1;
+  }
+  return ::DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+TEST(MarkupLabelBackground, TransparentShowsTheParentUnderItElseItsOwnColour) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = TwoColourParentProc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"PelimoLabelTestTwoColours";
+  ::RegisterClassW(&wc);
+  const HWND parent = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 200, 100,
+                                        nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(parent, nullptr);
+  MarkupLabel label;
+  ASSERT_TRUE(label.Create(parent, 5, 7));
+  label.SetMarkup("xxxxxxxx<BR> ");  // the second line has no ink
+  const int w = label.display_list().width;
+  const int h = label.display_list().height;
+  ASSERT_GT(w, 8);
+
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  ScopedBitmap dib(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  ScopedDC dc(::CreateCompatibleDC(nullptr));
+  ScopedSelectObject select(dc.get(), dib.get());
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  auto pixel = [&](int x, int y) { return pixels[y * w + x] & 0xFFFFFF; };
+
+  ::SendMessageW(label.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+  ::GdiFlush();
+  EXPECT_EQ(pixel(1, h - 2), 0x00FF00u);  // parent x 6: green
+  EXPECT_EQ(pixel(6, h - 2), 0xFF0000u);  // parent x 11: red
+
+  label.SetColours(RGB(0, 0, 0), RGB(255, 255, 193));
+  ::SendMessageW(label.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+  ::GdiFlush();
+  EXPECT_EQ(pixel(1, h - 2), 0xFFFFC1u);
+  EXPECT_EQ(pixel(6, h - 2), 0xFFFFC1u);
+  ::DestroyWindow(parent);
+}
+
 TEST(BalloonIcons, StripLoadsFromResourcesAndKeysOutMagenta) {
   const IconStrip icons = IconStrip::FromResource(::GetModuleHandleW(nullptr), kBalloonIconsResource);
   ASSERT_EQ(icons.count(), 8);

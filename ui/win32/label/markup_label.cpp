@@ -19,7 +19,7 @@ bool RegisterLabelClass(HINSTANCE instance, WNDPROC procedure) {
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = procedure;
   wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hCursor = nullptr;  // chosen per label in WM_SETCURSOR
   wc.lpszClassName = kClassName;
   return ::RegisterClassExW(&wc) != 0;
 }
@@ -93,6 +93,25 @@ void MarkupLabel::PaintTo(HDC dc, int origin_x, int origin_y) {
   PaintDisplayList(dc, list_, *fonts_, paint, origin_x, origin_y);
 }
 
+void MarkupLabel::PaintWhole(HDC dc) {
+  RECT client{};
+  ::GetClientRect(hwnd_, &client);
+  if (background_ != kTransparentBackground) {
+    ScopedBrush brush(::CreateSolidBrush(background_));
+    ::FillRect(dc, &client, brush.get());
+  } else if (const HWND parent = ::GetParent(hwnd_)) {
+    // Let the parent paint what lies under us, shifted to our position.
+    POINT at{0, 0};
+    ::MapWindowPoints(hwnd_, parent, &at, 1);
+    POINT old_origin;
+    ::OffsetViewportOrgEx(dc, -at.x, -at.y, &old_origin);
+    ::SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    ::SetViewportOrgEx(dc, old_origin.x, old_origin.y, nullptr);
+  }
+  PaintTo(dc);
+}
+
 void MarkupLabel::OnPaint() {
   PAINTSTRUCT ps;
   const HDC dc = ::BeginPaint(hwnd_, &ps);
@@ -106,24 +125,10 @@ void MarkupLabel::OnPaint() {
   ScopedBitmap bitmap(::CreateCompatibleBitmap(dc, width, height));
   if (buffer && bitmap) {
     ScopedSelectObject select(buffer.get(), bitmap.get());
-    if (background_ != kTransparentBackground) {
-      ScopedBrush brush(::CreateSolidBrush(background_));
-      ::FillRect(buffer.get(), &client, brush.get());
-    } else if (const HWND parent = ::GetParent(hwnd_)) {
-      // Let the parent paint what lies under us, shifted to our position.
-      POINT at{0, 0};
-      ::MapWindowPoints(hwnd_, parent, &at, 1);
-      POINT old_origin;
-      ::SetViewportOrgEx(buffer.get(), -at.x, -at.y, &old_origin);
-      ::SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(buffer.get()), 0);
-      ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer.get()),
-                     PRF_CLIENT);
-      ::SetViewportOrgEx(buffer.get(), old_origin.x, old_origin.y, nullptr);
-    }
-    PaintTo(buffer.get());
+    PaintWhole(buffer.get());
     ::BitBlt(dc, 0, 0, width, height, buffer.get(), 0, 0, SRCCOPY);
   } else {
-    PaintTo(dc);
+    PaintWhole(dc);
   }
   ::EndPaint(hwnd_, &ps);
 }
@@ -166,6 +171,9 @@ LRESULT MarkupLabel::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;  // all painting happens in WM_PAINT, off screen
+    case WM_PRINTCLIENT:
+      PaintWhole(reinterpret_cast<HDC>(wparam));
+      return 0;
     case WM_MOUSEMOVE:
       OnMouseMove(point);
       return 0;
@@ -174,8 +182,8 @@ LRESULT MarkupLabel::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       SetHovered(-1);
       return 0;
     case WM_SETCURSOR:
-      if (hovered_anchor_ >= 0 && LOWORD(lparam) == HTCLIENT) {
-        ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+      if (LOWORD(lparam) == HTCLIENT) {
+        ::SetCursor(hovered_anchor_ >= 0 ? ::LoadCursorW(nullptr, IDC_HAND) : cursor_);
         return TRUE;
       }
       break;

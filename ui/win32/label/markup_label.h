@@ -14,6 +14,7 @@
 // A left click on an anchor (pressed and released over the same anchor) first calls
 // on_anchor_click with its target, then on_mouse_up like any release. A handler may destroy
 // the window (the object must outlive it; it notices and stops), or change the text.
+// WM_PRINTCLIENT paints the label, background included, into the DC it brings.
 #pragma once
 
 #include <windows.h>
@@ -50,6 +51,8 @@ class MarkupLabel {
   bool SetFont(const std::wstring& face, int pixel_height);
   void SetColours(COLORREF text, COLORREF background);
   void SetIcons(const IconStrip* icons);
+  // The pointer over the label away from anchors (an arrow unless set); anchors show a hand.
+  void SetCursor(HCURSOR cursor) { cursor_ = cursor; }
 
   // Takes new markup, lays it out and resizes the window to it.
   void SetMarkup(std::string_view markup);
@@ -68,6 +71,8 @@ class MarkupLabel {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void Relayout();
   void OnPaint();
+  // Background (own colour or the parent's) and text, into `dc` at the label's (0, 0).
+  void PaintWhole(HDC dc);
   void OnMouseMove(POINT point);
   void OnButtonUp(MouseButton button, POINT point);
   void SetHovered(int anchor);
@@ -77,6 +82,7 @@ class MarkupLabel {
   const IconStrip* icons_ = nullptr;
   COLORREF text_colour_ = RGB(0, 0, 0);
   COLORREF background_ = kTransparentBackground;
+  HCURSOR cursor_ = ::LoadCursorW(nullptr, IDC_ARROW);
   std::string markup_;
   markup::DisplayList list_;
   int hovered_anchor_ = -1;
