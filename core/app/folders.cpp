@@ -27,11 +27,6 @@ std::string WithTrailingSeparator(std::string path) {
   return path;
 }
 
-std::string DataFolderFor(std::string_view appDataPath, std::string_view programFolder) {
-  if (appDataPath.empty()) return std::string(programFolder) + "Pelimo\\";
-  return WithTrailingSeparator(std::string(appDataPath)) + "Pelimo\\";
-}
-
 bool SslLibrariesPresent(const Folders& folders, const ExistsPredicate& exists) {
   auto both = [&](const std::string& folder) {
     return exists(folder + "libeay32.dll") && exists(folder + "ssleay32.dll");

@@ -16,10 +16,6 @@ namespace pelimo {
 // The run's folders are a SystemFolders record (core/settings/system.h).
 using Folders = SystemFolders;
 
-// The subfolder "Pelimo" of the user's application-data folder; the program folder's
-// subfolder "Pelimo" when the system names no application-data folder.
-std::string DataFolderFor(std::string_view appDataPath, std::string_view programFolder);
-
 // Appends a backslash unless the path already ends in one (or in a slash).
 std::string WithTrailingSeparator(std::string path);
 

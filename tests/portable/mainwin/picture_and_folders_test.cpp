@@ -28,10 +28,10 @@ TEST(PictureSize, BitmapWindowIsTwoPixelsWider) {
   EXPECT_EQ(PictureWindowSize(118, 125, true), (WindowSize{118, 125}));
 }
 
-TEST(Folders, DataFolderUnderApplicationData) {
-  EXPECT_EQ(DataFolderFor("C:\\Users\\u\\AppData\\Roaming", "C:\\P\\"), "C:\\Users\\u\\AppData\\Roaming\\Pelimo\\");
-  EXPECT_EQ(DataFolderFor("C:\\Roaming\\", "C:\\P\\"), "C:\\Roaming\\Pelimo\\");
-  EXPECT_EQ(DataFolderFor("", "C:\\P\\"), "C:\\P\\Pelimo\\");
+TEST(Folders, TrailingSeparatorAddedOnce) {
+  EXPECT_EQ(WithTrailingSeparator("C:\\Data"), "C:\\Data\\");
+  EXPECT_EQ(WithTrailingSeparator("C:\\Data\\"), "C:\\Data\\");
+  EXPECT_EQ(WithTrailingSeparator("/tmp/data/"), "/tmp/data/");
 }
 
 Folders SampleFolders() {
