@@ -40,12 +40,17 @@ fi
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
   flock 9
-  if [ ! -f "$WINEPREFIX/.pelimo-ready" ]; then
+  if [ ! -f "$WINEPREFIX/.pelimo-ready-2" ]; then
     rm -rf "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1280x800 /f >/dev/null 2>&1
-    touch "$WINEPREFIX/.pelimo-ready"
+    # The "shell" virtual desktop (with a taskbar) and the Japanese fonts Windows would have,
+    # mapped to the Noto CJK fonts. regedit takes the file as UTF-16 so the Japanese font
+    # names survive whatever the Unix locale is.
+    reg=$(mktemp --suffix=.reg)
+    { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE < <(sed 's/$/\r/' "$here/wine-prefix.reg.txt"); } > "$reg"
+    wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
+    rm -f "$reg"
+    touch "$WINEPREFIX/.pelimo-ready-2"
   fi
 ) 9>"$WINEPREFIX.lock"
 
