@@ -177,6 +177,7 @@ void WriteField(ProfileDocument& doc, const Field<R>& field, int accountNumber, 
       break;
   }
   if constexpr (std::is_same_v<R, AppSettings>) {
+    // Where the character stands now; the record may still hold the position last read.
     if (field.integer == &AppSettings::Left) value = std::to_string(windowLeft);
   }
   doc.Write(kSettingsSection, key, value);
@@ -241,11 +242,18 @@ SettingsLoadResult Ini_Read(const std::string& fileName, bool conversionAllowed,
   SettingsLoadResult result;
   ProfileDocument doc;
   if (FileExists(fileName)) {
+    // A conversion that cannot be saved still applies to this load.
+    std::optional<std::string> bytes;
     if (conversionAllowed) {
-      const auto conversion = ConvertLegacySettings(fileName);
-      if (!conversion.ok) result.warnings.push_back(conversion.error);
+      auto converted = ConvertLegacySettingsAndRead(fileName);
+      if (converted.result.ok || converted.result.kind != LegacyConversion::None) {
+        if (!converted.result.ok) result.warnings.push_back(converted.result.error);
+        bytes = std::move(converted.bytes);
+      }
+    } else {
+      bytes = ReadWholeFile(fileName);
     }
-    if (const auto bytes = ReadWholeFile(fileName)) {
+    if (bytes) {
       doc = ProfileDocument(*bytes);
     } else {
       result.warnings.push_back(fileName + " を読み込めません。既定の設定を使います");
@@ -302,43 +310,61 @@ SettingsSaveResult WriteLeftSetting(const std::string& fileName, std::int32_t le
   return SaveDocument(fileName, *doc);
 }
 
-LegacyConversionResult ConvertLegacySettings(const std::string& fileName) {
-  LegacyConversionResult result;
-  if (!FileExists(fileName)) return result;
-  const auto bytes = ReadWholeFile(fileName);
-  if (!bytes) return {LegacyConversion::None, false, fileName + " を読み込めません"};
-  ProfileDocument doc(*bytes);
+namespace {
 
-  std::string converted;
+struct ConvertedFile {
+  LegacyConversion kind = LegacyConversion::None;
+  std::string bytes;  // the converted file; empty for None
+};
+
+ConvertedFile ConvertLegacyBytes(const std::string& bytes) {
+  ProfileDocument doc(bytes);
   const auto left = doc.Read(kSettingsSection, "Left");
   const auto version = doc.Read(kSettingsSection, "Version");
-  if (!left || left->empty()) {
-    result.kind = LegacyConversion::WholeFile;
-    converted = XorWholeSettingsFile(*bytes);
-  } else if (!version || version->empty()) {
-    result.kind = LegacyConversion::Passwords;
-    for (int n = 1; n <= kAccountCount; ++n) {
-      const std::string key = AccountKey("PassWord", n);
-      const auto old = doc.Read(kSettingsSection, key);
-      if (!old) continue;
-      // Straight to the scrambled form: a plain password in brackets would otherwise be
-      // mistaken for a scrambled one, and the file would hold passwords in clear.
-      const std::string plain = Encode(*old);
-      doc.Write(kSettingsSection, key,
-                plain.empty() ? std::string() : "<" + Base64Encode(ScrambleBytes(plain)) + ">");
-    }
-    doc.Write(kSettingsSection, "Version", kProgramVersion);
-    converted = doc.Bytes();
-  } else {
-    return result;
-  }
+  if (!left || left->empty()) return {LegacyConversion::WholeFile, XorWholeSettingsFile(bytes)};
+  if (version && !version->empty()) return {};
 
-  std::error_code error;
-  if (!WriteFileAtomically(fileName, converted, error)) {
-    result.ok = false;
-    result.error = CannotWriteMessage(fileName);
+  for (int n = 1; n <= kAccountCount; ++n) {
+    const std::string key = AccountKey("PassWord", n);
+    const auto old = doc.Read(kSettingsSection, key);
+    if (!old) continue;
+    // Straight to the scrambled form: a plain password in brackets would otherwise be
+    // mistaken for a scrambled one, and the file would hold passwords in clear.
+    const std::string plain = Encode(*old);
+    doc.Write(kSettingsSection, key,
+              plain.empty() ? std::string() : "<" + Base64Encode(ScrambleBytes(plain)) + ">");
   }
-  return result;
+  doc.Write(kSettingsSection, "Version", kProgramVersion);
+  return {LegacyConversion::Passwords, doc.Bytes()};
+}
+
+}  // namespace
+
+LegacyConversionResult ConvertLegacySettings(const std::string& fileName) {
+  return ConvertLegacySettingsAndRead(fileName).result;
+}
+
+ConvertedSettingsFile ConvertLegacySettingsAndRead(const std::string& fileName) {
+  ConvertedSettingsFile out;
+  if (!FileExists(fileName)) return out;
+  auto bytes = ReadWholeFile(fileName);
+  if (!bytes) {
+    out.result = {LegacyConversion::None, false, fileName + " を読み込めません"};
+    return out;
+  }
+  ConvertedFile converted = ConvertLegacyBytes(*bytes);
+  out.result.kind = converted.kind;
+  if (converted.kind == LegacyConversion::None) {
+    out.bytes = std::move(*bytes);
+    return out;
+  }
+  std::error_code error;
+  if (!WriteFileAtomically(fileName, converted.bytes, error)) {
+    out.result.ok = false;
+    out.result.error = CannotWriteMessage(fileName);
+  }
+  out.bytes = std::move(converted.bytes);
+  return out;
 }
 
 }  // namespace pelimo

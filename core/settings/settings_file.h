@@ -78,4 +78,13 @@ struct LegacyConversionResult {
 // one file (a second run would spoil the passwords).
 LegacyConversionResult ConvertLegacySettings(const std::string& fileName);
 
+// The same, also giving the file's content after the conversion (the content as it was when
+// nothing was due), for Ini_Read to go on with even when the converted file could not be
+// saved.
+struct ConvertedSettingsFile {
+  LegacyConversionResult result;
+  std::string bytes;
+};
+ConvertedSettingsFile ConvertLegacySettingsAndRead(const std::string& fileName);
+
 }  // namespace pelimo

@@ -509,6 +509,17 @@ TEST_F(SettingsFileTest, OneBytePasswordsAreConvertedOnceAndStoredScrambled) {
   EXPECT_EQ(dir.Read("Pelm.ini"), converted);
 }
 
+TEST_F(SettingsFileTest, AConversionThatCannotBeSavedStillAppliesToTheLoad) {
+  const std::string file = "[UserData]\r\nLeft=10\r\nPassWord=" + Encode("secret") + "\r\n";
+  dir.Write("Pelm.ini", file);
+  testing::MakeFolder(AtomicWriteTempPath(IniPath()));
+  SettingsLoadResult result;
+  EXPECT_EQ(Load(&result).Account(1).PassWord, "secret");
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_EQ(result.warnings[0], IniPath() + " に書き込めません");
+  EXPECT_EQ(dir.Read("Pelm.ini"), file);
+}
+
 TEST_F(SettingsFileTest, FilesWithVersionAreNotConverted) {
   const std::string file = "[UserData]\r\nLeft=10\r\nVersion=178\r\nPassWord=plain\r\n";
   dir.Write("Pelm.ini", file);
@@ -523,6 +534,28 @@ TEST_F(SettingsFileTest, AfterASaveNoConversionEverRuns) {
   ASSERT_TRUE(Save(s).ok);
   EXPECT_EQ(ConvertLegacySettings(IniPath()).kind, LegacyConversion::None);
   EXPECT_EQ(Load().Account(1).PassWord, "pw");
+}
+
+TEST(Settings, AnAccountTakesPartOnlyWhenActiveAndComplete) {
+  struct Case {
+    int siyou;
+    const char* host;
+    const char* user;
+    const char* password;
+    bool active;
+  } cases[] = {
+      {0, "pop.example.jp", "u", "p", true},   {1, "pop.example.jp", "u", "p", false},
+      {0, "  ", "u", "p", false},              {0, "pop.example.jp", "\t", "p", false},
+      {0, "pop.example.jp", "u", "", false},   {0, " pop ", " u ", " p ", true},
+  };
+  for (const auto& c : cases) {
+    AccountSettings a;
+    a.Siyou = c.siyou;
+    a.Host = c.host;
+    a.UserID = c.user;
+    a.PassWord = c.password;
+    EXPECT_EQ(AccountIsActive(a), c.active) << c.siyou << c.host << c.user << c.password;
+  }
 }
 
 TEST(SettingsKeys, AccountKeysAreNumberedExceptForAccountOne) {
