@@ -1,0 +1,69 @@
+#include "ui/win32/desktop.h"
+
+#include <shlobj.h>
+
+#include <vector>
+
+#include "ui/win32/wide.h"
+
+namespace pelimo {
+namespace {
+
+DesktopSpans g_spans;
+
+}  // namespace
+
+int TaskbarTop(int height) {
+  if (HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr)) {
+    RECT r{};
+    if (GetWindowRect(tray, &r) && r.top > 0) return r.top - height + 1;
+  }
+  return GetSystemMetrics(SM_CYSCREEN) - height + 1;
+}
+
+void SnapToTaskbar(HWND window, int height) {
+  RECT r{};
+  if (!GetWindowRect(window, &r)) return;
+  const int top = TaskbarTop(height);
+  if (r.top != top) {
+    SetWindowPos(window, nullptr, r.left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  }
+}
+
+int WindowsGeneration() {
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof info;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  if (!GetVersionExW(&info)) return -1;
+#pragma GCC diagnostic pop
+  if (info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) return 0;
+  if (info.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+    if (info.dwMajorVersion == 4) return 4;
+    if (info.dwMajorVersion >= 5) return 5;
+  }
+  return -1;
+}
+
+std::string SpecialFolderPath(int csidl) {
+  std::vector<wchar_t> buffer(MAX_PATH + 1, L'\0');
+  if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer.data()))) return {};
+  std::wstring path(buffer.data());  // cut at the first NUL
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return Narrow(path);
+}
+
+const DesktopSpans& ComputeDesktopSpans() {
+  MonitorLayout layout;
+  layout.monitorCount = GetSystemMetrics(SM_CMONITORS);
+  layout.primaryWidth = GetSystemMetrics(SM_CXSCREEN);
+  layout.virtualLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  layout.virtualWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  g_spans = pelimo::ComputeDesktopSpans(layout);
+  return g_spans;
+}
+
+const DesktopSpans& CurrentDesktopSpans() { return g_spans; }
+
+}  // namespace pelimo

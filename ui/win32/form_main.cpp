@@ -1,0 +1,693 @@
+#include "ui/win32/form_main.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "check/cycle/rearm.h"
+#include "core/app/error_name.h"
+#include "core/app/picture_size.h"
+#include "core/app/window_position.h"
+#include "core/errorlog/error_log.h"
+#include "core/files.h"
+#include "core/lists/list_file.h"
+#include "core/settings/settings_file.h"
+#include "katanuki/dll/katanuki.h"
+#include "ui/win32/desktop.h"
+#include "ui/win32/menu_pictures.h"
+#include "ui/win32/message_prompts.h"
+#include "ui/win32/plain_balloon.h"
+#include "ui/win32/pumping_wait.h"
+#include "ui/win32/system_ports.h"
+#include "ui/win32/wide.h"
+
+namespace pelimo {
+
+namespace {
+
+constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT_PTR kMailTimer = 2;
+constexpr UINT_PTR kFirstCheckTimer = 3;
+constexpr UINT kTickIntervalMs = 250;
+constexpr UINT kFirstActivationMessage = WM_APP + 1;
+// The system's move loop, started as if the caption had been grabbed (SC_MOVE | HTCAPTION).
+constexpr WPARAM kDragMove = 0xF012;
+constexpr int kFullOpacity = 255;
+// Delphi's TApplication hint timing, which users of the character are used to.
+constexpr int kHintPauseMs = 100;
+constexpr int kHintShortPauseMs = 1000;
+constexpr int kHintHidePauseMs = 7000;
+
+TFormMain* g_formMain = nullptr;
+
+ClockMinute CurrentMinute() {
+  SYSTEMTIME t{};
+  GetLocalTime(&t);
+  return {t.wHour, t.wMinute, t.wDayOfWeek == 0 ? 7 : t.wDayOfWeek};
+}
+
+LocalDateTime CurrentDateTime() {
+  SYSTEMTIME t{};
+  GetLocalTime(&t);
+  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The POP3 account session joins the cycle here once it exists; until then a cycle contacts
+// no server and reports what the settings hold.
+class AccountSessionPending : public AccountChecker {
+ public:
+  void CheckAccount(int) override {}
+};
+
+// Restores the opacity and restarts the mail timer when a menu command ends, also when it
+// ends with an error.
+class CommandScope {
+ public:
+  explicit CommandScope(TFormMain& form) : form_(form) {
+    form_.Disable();
+    form_.SetOpacity(kFullOpacity);
+  }
+  ~CommandScope() {
+    form_.SetOpacity(kFullOpacity - form_.settings.App.AlphaLevel);
+    form_.Enable();
+  }
+
+ private:
+  TFormMain& form_;
+};
+
+}  // namespace
+
+// What the main timer's tick does to the window.
+class FormMainTickHost : public MainTimerHost {
+ public:
+  explicit FormMainTickHost(TFormMain& form) : form_(form) {}
+  void SnapToTaskbar() override { pelimo::SnapToTaskbar(form_.hwnd_, form_.PictureHeight); }
+  void SetHint(std::string_view text) override { form_.SetHint(text); }
+  bool MailTimerEnabled() const override { return form_.Enabled(); }
+  void ShowReminder(const std::string& text) override { form_.ShowReminder(text); }
+  DesktopSpans ComputeSpans() override { return pelimo::ComputeDesktopSpans(); }
+  int WindowLeft() const override { return form_.WindowLeft(); }
+  void MoveWindowLeft(int left) override { form_.MoveWindowLeft(left); }
+  int PictureWidth() const override { return form_.PictureWidth; }
+
+ private:
+  TFormMain& form_;
+};
+
+TFormMain* FormMain() { return g_formMain; }
+
+TFormMain::TFormMain(HINSTANCE instance, FormMainOptions options)
+    : instance_(instance), options_(std::move(options)) {
+  if (options_.prompts == nullptr) {
+    ownPrompts_ = std::make_unique<MessageBoxPrompts>();
+    options_.prompts = ownPrompts_.get();
+  }
+  if (options_.chooser == nullptr) {
+    ownChooser_ = std::make_unique<OpenFileDialogChooser>();
+    options_.chooser = ownChooser_.get();
+  }
+  if (options_.accounts == nullptr) {
+    ownAccounts_ = std::make_unique<AccountSessionPending>();
+    options_.accounts = ownAccounts_.get();
+  }
+  if (options_.balloon == nullptr) {
+    ownBalloon_ = std::make_unique<PlainBalloon>(state, settings, [this] { return hwnd_; }, &Exiting);
+    options_.balloon = ownBalloon_.get();
+  }
+  if (options_.connection == nullptr) {
+    ownConnection_ = std::make_unique<InternetConnectionQuery>();
+    options_.connection = ownConnection_.get();
+  }
+  if (options_.wait == nullptr) {
+    ownWait_ = std::make_unique<MessagePumpingWait>(&Exiting);
+    options_.wait = ownWait_.get();
+  }
+  logClock_ = std::make_unique<UserLogClock>();
+  cycle_ = std::make_unique<CheckCycle>(
+      state, settings,
+      CyclePorts{*this, *options_.connection, *options_.wait, *this, *logClock_, *options_.accounts,
+                 *this, *options_.balloon, *this, *this});
+}
+
+TFormMain::~TFormMain() {
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  if (g_formMain == this) g_formMain = nullptr;
+}
+
+HWND TFormMain::Create() {
+  static bool registered = false;
+  if (!registered) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance_;
+    wc.hIcon = LoadIconW(instance_, L"MAINICON");
+    wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = kMainWindowClass;
+    registered = RegisterClassExW(&wc) != 0;
+  }
+  // A tool window: the character has no taskbar button. Layered for its opacity.
+  hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_LAYERED, kMainWindowClass, kMainWindowTitle,
+                          WS_POPUP | WS_CLIPCHILDREN, 0, 0, 32, 32, nullptr, nullptr, instance_, this);
+  if (hwnd_ == nullptr) return nullptr;
+  g_formMain = this;
+  SetLayeredWindowAttributes(hwnd_, 0, kFullOpacity, LWA_ALPHA);
+  SetTimer(hwnd_, kTickTimer, kTickIntervalMs, nullptr);
+  SetTimer(hwnd_, kMailTimer, static_cast<UINT>(mailTimerIntervalMs_), nullptr);
+
+  // The built-in picture first, so a start-up that stops half-way still shows the character.
+  try {
+    ShowPicture(Picture::BuiltIn(instance_));
+  } catch (const std::exception& error) {
+    LogAppException(error);
+  }
+  FormCreate();
+  ShowWindow(hwnd_, SW_SHOW);
+  UpdateWindow(hwnd_);
+  if (options_.firstActivation) PostMessageW(hwnd_, kFirstActivationMessage, 0, 0);
+  return hwnd_;
+}
+
+void TFormMain::FormCreate() {
+  // The speech library is optional: without it the program runs silent and says why in the
+  // error log, once the log's folder is known.
+  std::optional<std::string> speechProblem;
+  if (options_.loadSpeech) {
+    try {
+      options_.loadSpeech();
+      speechAvailable_ = true;
+    } catch (const std::exception& error) {
+      speechProblem = ErrorClassName(error) + "\t" + error.what();
+    }
+  }
+  try {
+    ScheduleList.clear();
+    Exiting = false;
+    state.ChecksAllowed = false;
+    state.NewVersionAvailable = false;
+    LastReminderMinute = FormatMinute(CurrentMinute());
+
+    CreateFolders();
+    if (speechProblem) {
+      const std::size_t tab = speechProblem->find('\t');
+      WriteErrorLogLine(speechProblem->substr(0, tab), speechProblem->substr(tab + 1));
+    }
+    SslAvailable = SslLibrariesPresent(folders, [](const std::string& p) { return FileExists(p); });
+    DeleteUpdateLeftovers(folders);
+    MoveFilesToDataFolder(folders);
+
+    const std::unique_ptr<SettingsSystem> system = CreatePlatformSettingsSystem();
+    const SettingsLoadResult loaded = Ini_Read(SettingsPath(), true, settings, folders, *system);
+    for (const std::string& warning : loaded.warnings) WriteErrorLogLine("SettingsWarning", warning);
+    SetOpacity(loaded.opacity);
+    SetIntervalMs(loaded.mailTimerIntervalMs);
+
+    if (FileExists(folders.DataFolder + kScheduleListFile)) {
+      ScheduleList = LoadListFile(folders.DataFolder, kScheduleListFile);
+    }
+    if (FileExists(settings.App.GazouPath)) {
+      ShowPicture(Picture::FromFile(settings.App.GazouPath, GetSysColor(COLOR_BTNFACE)));
+    }
+    SetWindowPos(hwnd_, nullptr, settings.App.Left, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pelimo::SnapToTaskbar(hwnd_, PictureHeight);
+    ShapeWindow();
+    CreateHint();
+    ApplyWindowOrder(false);
+    SetOpacity(kFullOpacity - settings.App.AlphaLevel);
+    FirstActivation = true;
+  } catch (const std::exception& error) {
+    // The window comes up with what was set so far.
+    LogAppException(error);
+  }
+}
+
+void TFormMain::CreateFolders() {
+  const std::string dataFolder = options_.dataFolder;
+  folders = QuerySystemFolders();
+  if (!dataFolder.empty()) folders.DataFolder = WithTrailingSeparator(dataFolder);
+  std::string error;
+  if (!EnsureDataFolder(folders.DataFolder, error)) throw std::runtime_error(error);
+}
+
+std::string TFormMain::SettingsPath() const { return folders.DataFolder + kSettingsFileName; }
+
+void TFormMain::ShowPicture(std::unique_ptr<Picture> picture) {
+  picture_ = std::move(picture);
+  PictureWidth = picture_->width();
+  PictureHeight = picture_->height();
+  const WindowSize size = PictureWindowSize(PictureWidth, PictureHeight, picture_->gif());
+  SetWindowPos(hwnd_, nullptr, 0, 0, size.width, size.height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void TFormMain::ShapeWindow() {
+  if (picture_->gif()) {
+    // A GIF brings its own transparency; its window keeps the full rectangle.
+    SetWindowRgn(hwnd_, nullptr, TRUE);
+    WindowRegion = nullptr;
+    return;
+  }
+  WindowRegion = Katanukisparent(hwnd_, picture_->dc(), picture_->width(), picture_->height());
+}
+
+void TFormMain::CreateHint() {
+  if (hint_ != nullptr) return;
+  // Not owned by the character: an owned window keeps Wine from putting its owner on top.
+  // The window is destroyed with the character's (WM_DESTROY).
+  hint_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                          instance_, nullptr);
+  if (hint_ == nullptr) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  tool.lpszText = const_cast<wchar_t*>(L"");
+  SendMessageW(hint_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(hint_, TTM_SETMAXTIPWIDTH, 0, 400);
+  SendMessageW(hint_, TTM_SETDELAYTIME, TTDT_INITIAL, kHintPauseMs);
+  SendMessageW(hint_, TTM_SETDELAYTIME, TTDT_RESHOW, kHintShortPauseMs);
+  SendMessageW(hint_, TTM_SETDELAYTIME, TTDT_AUTOPOP, kHintHidePauseMs);
+}
+
+void TFormMain::SetHint(std::string_view text) {
+  if (hint_ == nullptr || text == hintText_) return;
+  hintText_ = std::string(text);
+  std::wstring wide = Wide(hintText_);
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  tool.lpszText = wide.data();
+  SendMessageW(hint_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TFormMain::FormActivate() {
+  if (!FirstActivation) return;
+  FirstActivation = false;
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  // The wait runs on a timer, so the character answers the mouse meanwhile.
+  const int seconds = std::clamp(settings.App.WaitTime, 0, 24 * 60 * 60);
+  SetTimer(hwnd_, kFirstCheckTimer, static_cast<UINT>(seconds + 1) * 1000u, nullptr);
+}
+
+void TFormMain::FinishFirstActivation() {
+  KillTimer(hwnd_, kFirstCheckTimer);
+  state.ClockSyncPending = true;
+  state.UpdateCheckPending = true;
+  if (settings.App.StartMailCheck == 0) {
+    state.StartupNoticePending = true;
+    cycle_->MailTimerTimer();
+  }
+}
+
+bool TFormMain::FormCloseQuery() {
+  // No timer may look at the reminder list once it is gone.
+  KillTimer(hwnd_, kTickTimer);
+  KillTimer(hwnd_, kMailTimer);
+  KillTimer(hwnd_, kFirstCheckTimer);
+  mailTimerEnabled_ = false;
+  if (!folders.TempFolder.empty()) RemoveFile(folders.TempFolder + "Pelu.ini");
+  WindowRegion = nullptr;
+  ScheduleList.clear();
+  return true;
+}
+
+void TFormMain::FormDestroy() { speechAvailable_ = false; }
+
+void TFormMain::TimerTimer() {
+  FormMainTickHost host(*this);
+  MainTimerTick(host, CurrentMinute(), {ScheduleList, settings.App.Schedule, LastReminderMinute});
+}
+
+void TFormMain::ShowReminder(const std::string& balloonText) {
+  Disable();
+  state.BalloonKind = kBalloonKindReminder;
+  state.HiddenCount = 0;
+  state.BalloonText = balloonText;
+  options_.wait->Wait(1000);
+  if (Exiting) return;
+  cycle_->ShowDialog();
+  Enable();
+}
+
+int TFormMain::WindowLeft() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  return r.left;
+}
+
+void TFormMain::MoveWindowLeft(int left) {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  SetWindowPos(hwnd_, nullptr, left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TFormMain::ImageMouseMove(bool leftButtonDown) {
+  const int left = WindowLeft();
+  const int kept = KeepOnMonitor(left, PictureWidth, pelimo::ComputeDesktopSpans());
+  if (kept != left) MoveWindowLeft(kept);
+  if (leftButtonDown) {
+    ReleaseCapture();
+    SendMessageW(hwnd_, WM_SYSCOMMAND, kDragMove, 0);
+  }
+  const SettingsSaveResult saved = WriteLeftSetting(SettingsPath(), WindowLeft());
+  if (!saved.ok) throw std::runtime_error(saved.error);
+}
+
+void TFormMain::ApplyWindowOrder(bool focus) {
+  if (settings.App.MostTop == 1) {
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (focus) SetFocus(hwnd_);
+  } else {
+    SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void TFormMain::ChangeCharacter() {
+  CommandScope scope(*this);
+  const std::string current = settings.App.GazouPath;
+  const std::string folder = current.empty() ? folders.ProgramFolder : FolderOf(current);
+  const std::optional<std::string> chosen = options_.chooser->Choose(hwnd_, folder, NameOf(current));
+  if (!chosen) return;
+
+  // Decoded before anything changes: a file that is no picture leaves everything as it was.
+  std::unique_ptr<Picture> next;
+  if (FileExists(*chosen)) {
+    try {
+      next = Picture::FromFile(*chosen, GetSysColor(COLOR_BTNFACE));
+    } catch (const PictureError& error) {
+      options_.prompts->Show(MessageKind::Error, error.what());
+      throw;
+    }
+  }
+  const std::string oldPath = current;
+  std::unique_ptr<Picture> previous;
+  settings.App.GazouPath = *chosen;
+
+  auto showAndFit = [this](std::unique_ptr<Picture> picture) {
+    std::unique_ptr<Picture> old = std::move(picture_);
+    ShowPicture(std::move(picture));
+    SetWindowRgn(hwnd_, nullptr, TRUE);
+    WindowRegion = nullptr;
+    const int left = WindowLeft();
+    const int kept = KeepWithinSpan(left, PictureWidth, pelimo::ComputeDesktopSpans());
+    if (kept != left) MoveWindowLeft(kept);
+    pelimo::SnapToTaskbar(hwnd_, PictureHeight);
+    if (!picture_->gif()) ShapeWindow();
+    return old;
+  };
+  if (next) previous = showAndFit(std::move(next));
+
+  if (options_.prompts->AskYesNo(kCharacterQuestion)) {
+    const SettingsSaveResult saved = Ini_Write(SettingsPath(), settings, WindowLeft(), folders.DataFolder);
+    if (!saved.ok) throw std::runtime_error(saved.error);
+    return;
+  }
+  // The old picture is still in memory: the undo is exact even when its file is gone.
+  if (previous) showAndFit(std::move(previous));
+  settings.App.GazouPath = oldPath;
+}
+
+HMENU BuildCharacterMenu(const std::vector<win32::ScopedBitmap>& pictures) {
+  HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return nullptr;
+  struct Item {
+    UINT id;
+    const char* caption;
+    int picture;
+    bool separatorAfter;
+  };
+  static const Item kItems[] = {
+      {kCmdSettings, "各種設定", 0, true},
+      {kCmdChangeCharacter, "キャラクター変更", 1, true},
+      {kCmdNotices, "作者からのお知らせ", 2, true},
+      {kCmdUpdateCheck, "最新バージョンチェック", 4, false},
+      {kCmdVersion, "バージョン情報", 3, false},
+      {kCmdHelp, "ヘルプ", 6, true},
+      {kCmdExit, "終了", 5, false},
+  };
+  for (const Item& item : kItems) {
+    std::wstring caption = Wide(item.caption);
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_STRING | MIIM_BITMAP;
+    info.wID = item.id;
+    info.dwTypeData = caption.data();
+    const auto index = static_cast<std::size_t>(item.picture);
+    info.hbmpItem = index < pictures.size() ? pictures[index].get() : nullptr;
+    InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &info);
+    if (item.separatorAfter) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  }
+  return menu;
+}
+
+void TFormMain::OpenMenu(POINT screen) {
+  if (menuPictures_.empty()) {
+    for (int i = 0; i < kMenuPictureCount; ++i) menuPictures_.push_back(DrawMenuPicture(i));
+  }
+  HMENU menu = BuildCharacterMenu(menuPictures_);
+  if (menu == nullptr) return;
+  // Older systems get the menu lifted, as the character stands at the bottom of the screen.
+  const int generation = WindowsGeneration();
+  if (generation == 4 || generation == -1) screen.y -= 130;
+  SetForegroundWindow(hwnd_);
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd_, nullptr);
+  PostMessageW(hwnd_, WM_NULL, 0, 0);
+  DestroyMenu(menu);
+}
+
+void TFormMain::OnCommand(UINT id) {
+  switch (id) {
+    case kCmdSettings:
+    case kCmdNotices:
+    case kCmdUpdateCheck:
+    case kCmdVersion:
+      options_.prompts->Show(MessageKind::Information, kNotReadyText);
+      break;
+    case kCmdChangeCharacter:
+      ChangeCharacter();
+      break;
+    case kCmdHelp: {
+      const std::string readme = folders.ProgramFolder + "Readme.txt";
+      const auto result = reinterpret_cast<INT_PTR>(
+          ShellExecuteW(hwnd_, L"open", Wide(readme).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+      if (result <= 32) options_.prompts->Show(MessageKind::Error, "ヘルプを開けません: " + readme);
+      break;
+    }
+    case kCmdExit:
+      Exiting = true;
+      PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void TFormMain::OnMouseWheel(WPARAM wparam, LPARAM lparam) {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  r.right = r.left + PictureWidth;
+  r.bottom = r.top + PictureHeight;
+  const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  if (!PtInRect(&r, at)) return;
+  // The order changes for now only; MostTop is applied again after the next balloon.
+  const HWND order = GET_WHEEL_DELTA_WPARAM(wparam) > 0 ? HWND_TOPMOST : HWND_BOTTOM;
+  SetWindowPos(hwnd_, order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TFormMain::WriteErrorLogLine(const std::string& className, const std::string& message) {
+  if (folders.DataFolder.empty()) return;
+  const std::string entry = BuildErrorLogEntry(CurrentDateTime(), QueryUserDateTimeFormats(), className, message);
+  AppendErrorLogEntry(folders.DataFolder + kErrorLogFileName, entry);
+}
+
+void TFormMain::LogAppException(const std::exception& error) {
+  // A log that cannot be written loses the entry; the re-arming happens all the same.
+  try {
+    WriteErrorLogLine(ErrorClassName(error), error.what());
+  } catch (...) {
+  }
+  RearmAfterError(state, *this, *this, *this);
+}
+
+void TFormMain::Enable() {
+  mailTimerEnabled_ = true;
+  // Enabling starts a full interval; an interval of 0 is a timer that never fires.
+  if (hwnd_ == nullptr) return;
+  if (mailTimerIntervalMs_ > 0) {
+    SetTimer(hwnd_, kMailTimer, static_cast<UINT>(std::min<long long>(mailTimerIntervalMs_, 0x7FFFFFFF)), nullptr);
+  } else {
+    KillTimer(hwnd_, kMailTimer);
+  }
+}
+
+void TFormMain::Disable() {
+  mailTimerEnabled_ = false;
+  if (hwnd_ != nullptr) KillTimer(hwnd_, kMailTimer);
+}
+
+void TFormMain::SetIntervalMs(long long ms) {
+  mailTimerIntervalMs_ = ms < 0 ? 0 : ms;
+  if (mailTimerEnabled_) Enable();
+}
+
+void TFormMain::ShowWait() {
+  waitCursor_ = true;
+  SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+}
+
+void TFormMain::Restore() {
+  waitCursor_ = false;
+  SetCursor(LoadCursorW(nullptr, IDC_HAND));
+}
+
+void TFormMain::PutOnTopWithFocus() { ApplyWindowOrder(true); }
+
+void TFormMain::PutAtBottom() {
+  SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TFormMain::SetOpacity(int opacity) {
+  SetLayeredWindowAttributes(hwnd_, 0, static_cast<BYTE>(std::clamp(opacity, 0, kFullOpacity)), LWA_ALPHA);
+}
+
+// The clock synchronisation and the update check come with the internet services; until
+// then each once-per-run job is simply marked as done for this run.
+void TFormMain::SetPCTimer() { state.ClockSyncPending = false; }
+void TFormMain::VerUpChecking() { state.UpdateCheckPending = false; }
+
+// No SSL POP3 client exists yet, so there is no session to close.
+void TFormMain::Disconnect() {}
+
+LRESULT CALLBACK TFormMain::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<TFormMain*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    form->hwnd_ = hwnd;
+  }
+  auto* form = reinterpret_cast<TFormMain*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  return form->Handle(message, wparam, lparam);
+}
+
+LRESULT TFormMain::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  // Nothing may leave a handler towards the system: every error ends in the error handler.
+  try {
+    return HandleUnguarded(message, wparam, lparam);
+  } catch (const std::exception& error) {
+    LogAppException(error);
+  } catch (...) {
+    LogAppException(std::runtime_error("unknown error"));
+  }
+  return 0;
+}
+
+LRESULT TFormMain::HandleUnguarded(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd_, &ps);
+      if (picture_) picture_->Draw(dc);
+      EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    case WM_TIMER:
+      if (wparam == kTickTimer) {
+        TimerTimer();
+      } else if (wparam == kMailTimer) {
+        cycle_->MailTimerTimer();
+      } else if (wparam == kFirstCheckTimer) {
+        FinishFirstActivation();
+      }
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) != WA_INACTIVE && FirstActivation && options_.firstActivation) {
+        PostMessageW(hwnd_, kFirstActivationMessage, 0, 0);
+      }
+      break;
+    case kFirstActivationMessage:
+      FormActivate();
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lparam) == HTCLIENT) {
+        SetCursor(LoadCursorW(nullptr, waitCursor_ ? IDC_WAIT : IDC_HAND));
+        return TRUE;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      ImageMouseMove((wparam & MK_LBUTTON) != 0);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      cycle_->ImageDblClick();
+      return 0;
+    case WM_RBUTTONDOWN: {
+      POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      ClientToScreen(hwnd_, &at);
+      OpenMenu(at);
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      OnMouseWheel(wparam, lparam);
+      return 0;
+    case WM_MOVING: {
+      // Sideways only: the proposed rectangle keeps the window's current top and bottom.
+      // (Windows passes 9 in wparam here, Wine 0; any move by the user comes this way.)
+      auto* proposed = reinterpret_cast<RECT*>(lparam);
+      RECT now{};
+      GetWindowRect(hwnd_, &now);
+      proposed->top = now.top;
+      proposed->bottom = now.bottom;
+      return TRUE;
+    }
+    case WM_SYSKEYDOWN:
+      // Alt+F4 alone must not end the character by accident; with Shift or Ctrl it does.
+      if (wparam == VK_F4 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0) return 0;
+      break;
+    case WM_COMMAND:
+      if (HIWORD(wparam) == 0) OnCommand(LOWORD(wparam));
+      return 0;
+    case WM_CLOSE:
+      if (FormCloseQuery()) DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      if (hint_ != nullptr) DestroyWindow(hint_);
+      hint_ = nullptr;
+      FormDestroy();
+      if (options_.quitOnDestroy) PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY: {
+      const HWND gone = hwnd_;
+      SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      hint_ = nullptr;
+      return DefWindowProcW(gone, message, wparam, lparam);
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+}  // namespace pelimo

@@ -1,0 +1,185 @@
+// TFormMain, the main window: the character standing on the taskbar. It owns everything that
+// lives for the whole run (settings, folders, the reminder list, the check cycle and its
+// state, the two timers) and is the Win32 side of the cycle's ports.
+//
+//   FormCreate      folders, the one-time move, settings, picture, shape, position
+//   FormActivate    the first activation: after WaitTime seconds the first check
+//   TimerTimer      every 250 ms: taskbar, hint, reminders, keeping within the desktop
+//   MailTimerTimer  every Kankaku minutes: one check cycle
+//   LogAppException every error that leaves a handler: one log line, then the re-arming
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/cycle/check_cycle.h"
+#include "check/cycle/ports.h"
+#include "check/cycle_state.h"
+#include "core/app/folders.h"
+#include "core/app/main_timer.h"
+#include "core/app/prompts.h"
+#include "core/settings/settings.h"
+#include "platform/win32/handles.h"
+#include "ui/win32/picture.h"
+#include "ui/win32/picture_chooser.h"
+
+namespace pelimo {
+
+// The caption a second start and the setup program look for.
+inline constexpr const wchar_t* kMainWindowTitle = L"Pelimo";
+inline constexpr const wchar_t* kMainWindowClass = L"TFormMain";
+
+// Menu commands, in menu order.
+enum MenuCommand : UINT {
+  kCmdSettings = 100,
+  kCmdChangeCharacter,
+  kCmdNotices,
+  kCmdUpdateCheck,
+  kCmdVersion,
+  kCmdHelp,
+  kCmdExit,
+};
+
+inline constexpr const char* kNotReadyText = "この機能はまだ準備中です";
+inline constexpr const char* kCharacterQuestion = "キャラクターが、正しく表示されていますか？";
+
+// What a run gets from outside. Everything left empty takes the real thing; tests put their
+// own answers in.
+struct FormMainOptions {
+  Prompts* prompts = nullptr;
+  PictureChooser* chooser = nullptr;
+  AccountChecker* accounts = nullptr;
+  BalloonWindow* balloon = nullptr;
+  ConnectionQuery* connection = nullptr;
+  PumpingWait* wait = nullptr;
+  // Loads the speech library; throws when it cannot. Empty: no speech library is looked for.
+  std::function<void()> loadSpeech;
+  // Replaces the data folder under the user's application-data folder.
+  std::string dataFolder;
+  // Runs the first activation (WaitTime, then the first check). Tests that drive the cycle
+  // themselves switch it off.
+  bool firstActivation = true;
+  // Ends the thread's message loop when the window is destroyed.
+  bool quitOnDestroy = true;
+};
+
+class TFormMain final : public MailTimerControl,
+                        public WaitCursor,
+                        public CharacterWindow,
+                        public AppErrorHandler,
+                        public AfterCheckJobs,
+                        public SslSessionCloser {
+ public:
+  TFormMain(HINSTANCE instance, FormMainOptions options);
+  ~TFormMain() override;
+  TFormMain(const TFormMain&) = delete;
+  TFormMain& operator=(const TFormMain&) = delete;
+
+  // Creates the window, runs FormCreate and shows the window. Null when the window cannot be
+  // created at all.
+  HWND Create();
+  HWND hwnd() const { return hwnd_; }
+
+  // The run's state, read and written by the other windows of the program.
+  Folders folders;
+  Settings settings;
+  CycleState state;
+  std::vector<std::string> ScheduleList;
+  std::string LastReminderMinute;
+  bool SslAvailable = false;
+  bool FirstActivation = false;
+  bool Exiting = false;
+  int PictureWidth = 0;
+  int PictureHeight = 0;
+  // The shape handed to the window system (owned by it; kept only to know it is set).
+  HRGN WindowRegion = nullptr;
+
+  CheckCycle& cycle() { return *cycle_; }
+  const Picture& picture() const { return *picture_; }
+
+  // Handlers.
+  void FormCreate();
+  void FormActivate();
+  bool FormCloseQuery();
+  void FormDestroy();
+  void TimerTimer();
+  void ImageMouseMove(bool leftButtonDown);
+  void ChangeCharacter();
+  void ApplyWindowOrder(bool focus);
+  void LogAppException(const std::exception& error) override;
+
+  // MailTimerControl
+  void Enable() override;
+  void Disable() override;
+  bool Enabled() const override { return mailTimerEnabled_; }
+  void SetIntervalMs(long long ms) override;
+  // WaitCursor
+  void ShowWait() override;
+  void Restore() override;
+  // CharacterWindow
+  void PutOnTopWithFocus() override;
+  void PutAtBottom() override;
+  void SetOpacity(int opacity) override;
+  // AfterCheckJobs
+  void SetPCTimer() override;
+  void VerUpChecking() override;
+  // SslSessionCloser
+  void Disconnect() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleUnguarded(UINT message, WPARAM wparam, LPARAM lparam);
+
+  friend class FormMainTickHost;
+
+  void SetHint(std::string_view text);
+  void ShowReminder(const std::string& balloonText);
+  int WindowLeft() const;
+  void MoveWindowLeft(int left);
+  void CreateFolders();
+  void ShowPicture(std::unique_ptr<Picture> picture);
+  void ShapeWindow();
+  void CreateHint();
+  void OpenMenu(POINT screen);
+  void OnCommand(UINT id);
+  void OnMouseWheel(WPARAM wparam, LPARAM lparam);
+  void FinishFirstActivation();
+  void WriteErrorLogLine(const std::string& className, const std::string& message);
+  std::string SettingsPath() const;
+
+  HINSTANCE instance_;
+  FormMainOptions options_;
+  HWND hwnd_ = nullptr;
+  HWND hint_ = nullptr;
+  std::string hintText_;
+  std::unique_ptr<Picture> picture_;
+  std::unique_ptr<CheckCycle> cycle_;
+  std::unique_ptr<Prompts> ownPrompts_;
+  std::unique_ptr<PictureChooser> ownChooser_;
+  std::unique_ptr<AccountChecker> ownAccounts_;
+  std::unique_ptr<BalloonWindow> ownBalloon_;
+  std::unique_ptr<ConnectionQuery> ownConnection_;
+  std::unique_ptr<PumpingWait> ownWait_;
+  std::unique_ptr<LogClock> logClock_;
+  std::vector<win32::ScopedBitmap> menuPictures_;
+  bool mailTimerEnabled_ = true;
+  long long mailTimerIntervalMs_ = 60000;
+  bool waitCursor_ = false;
+  bool speechAvailable_ = false;
+};
+
+// The character's popup menu: the seven commands with their pictures (by picture index) and
+// the separators between settings and character change, after character change, after the
+// notices and before the exit command. The caller destroys it.
+HMENU BuildCharacterMenu(const std::vector<win32::ScopedBitmap>& pictures);
+
+// The one running window, for the other windows of the program.
+TFormMain* FormMain();
+
+}  // namespace pelimo

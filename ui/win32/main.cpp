@@ -1,0 +1,47 @@
+// Pelimo.exe: one character per user session.
+//
+// Test-only override, never set by users: PELIMO_DATA_DIR names a folder to use instead of
+// the "Pelimo" folder under the user's application data, so that tests run against their own
+// settings and error log.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "ui/win32/form_main.h"
+#include "ui/win32/wide.h"
+
+namespace {
+
+// A running character is brought forward instead of a second one starting.
+bool BringRunningInstanceForward() {
+  HWND found = FindWindowW(nullptr, pelimo::kMainWindowTitle);
+  if (found == nullptr) return false;
+  HWND owner = GetWindow(found, GW_OWNER);
+  HWND target = owner != nullptr ? owner : found;
+  if (IsIconic(target)) ShowWindow(target, SW_RESTORE);
+  SetForegroundWindow(target);
+  return true;
+}
+
+std::string DataFolderOverride() {
+  const wchar_t* value = _wgetenv(L"PELIMO_DATA_DIR");
+  return value != nullptr ? pelimo::Narrow(value) : std::string();
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  if (BringRunningInstanceForward()) return 0;
+
+  pelimo::FormMainOptions options;
+  options.dataFolder = DataFolderOverride();
+  pelimo::TFormMain form(instance, std::move(options));
+  if (form.Create() == nullptr) return 1;
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}

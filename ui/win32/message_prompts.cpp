@@ -1,0 +1,39 @@
+#include "ui/win32/message_prompts.h"
+
+#include "ui/win32/wide.h"
+
+namespace pelimo {
+namespace {
+
+UINT IconOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Warning: return MB_ICONWARNING;
+    case MessageKind::Error: return MB_ICONERROR;
+    case MessageKind::Information: return MB_ICONINFORMATION;
+    case MessageKind::Confirmation: return MB_ICONQUESTION;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const wchar_t* PromptCaption(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Warning: return L"警告";
+    case MessageKind::Error: return L"エラー";
+    case MessageKind::Information: return L"情報";
+    case MessageKind::Confirmation: return L"確認";
+  }
+  return L"";
+}
+
+void MessageBoxPrompts::Show(MessageKind kind, std::string_view text) {
+  MessageBoxW(owner_, Wide(text).c_str(), PromptCaption(kind), MB_OK | IconOf(kind) | MB_SETFOREGROUND);
+}
+
+bool MessageBoxPrompts::AskYesNo(std::string_view text) {
+  return MessageBoxW(owner_, Wide(text).c_str(), PromptCaption(MessageKind::Confirmation),
+                     MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES;
+}
+
+}  // namespace pelimo
