@@ -43,6 +43,17 @@ constexpr int kHintHidePauseMs = 7000;
 
 TFormMain* g_formMain = nullptr;
 
+// Below all other windows, out of the topmost band. Wine keeps an owned window topmost
+// whatever it is told, so for this one move the character stands without its hidden owner.
+void SendToBottom(HWND hwnd) {
+  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  const LONG_PTR owner = GetWindowLongPtrW(hwnd, GWLP_HWNDPARENT);
+  if (owner != 0) SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, 0);
+  SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+  SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, kFlags);
+  if (owner != 0) SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, owner);
+}
+
 ClockMinute CurrentMinute() {
   SYSTEMTIME t{};
   GetLocalTime(&t);
@@ -145,6 +156,7 @@ TFormMain::TFormMain(HINSTANCE instance, FormMainOptions options)
 
 TFormMain::~TFormMain() {
   if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  if (owner_ != nullptr) DestroyWindow(owner_);
   if (g_formMain == this) g_formMain = nullptr;
 }
 
@@ -164,9 +176,12 @@ HWND TFormMain::Create() {
     wc.lpszClassName = kMainWindowClass;
     registered = RegisterClassExW(&wc) != 0;
   }
-  // A tool window: the character has no taskbar button. Layered for its opacity.
+  // The character has no taskbar button: it is a tool window, and owned by a hidden window
+  // (taskbars, Wine's among them, list no owned window). Layered for its opacity.
+  owner_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           instance_, nullptr);
   hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_LAYERED, kMainWindowClass, kMainWindowTitle,
-                          WS_POPUP | WS_CLIPCHILDREN, 0, 0, 32, 32, nullptr, nullptr, instance_, this);
+                          WS_POPUP | WS_CLIPCHILDREN, 0, 0, 32, 32, owner_, nullptr, instance_, this);
   if (hwnd_ == nullptr) return nullptr;
   g_formMain = this;
   SetLayeredWindowAttributes(hwnd_, 0, kFullOpacity, LWA_ALPHA);
@@ -381,7 +396,7 @@ void TFormMain::ApplyWindowOrder(bool focus) {
     SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (focus) SetFocus(hwnd_);
   } else {
-    SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendToBottom(hwnd_);
   }
 }
 
@@ -513,8 +528,11 @@ void TFormMain::OnMouseWheel(WPARAM wparam, LPARAM lparam) {
   const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
   if (!PtInRect(&r, at)) return;
   // The order changes for now only; MostTop is applied again after the next balloon.
-  const HWND order = GET_WHEEL_DELTA_WPARAM(wparam) > 0 ? HWND_TOPMOST : HWND_BOTTOM;
-  SetWindowPos(hwnd_, order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (GET_WHEEL_DELTA_WPARAM(wparam) > 0) {
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  } else {
+    SendToBottom(hwnd_);
+  }
 }
 
 void TFormMain::WriteErrorLogLine(const std::string& className, const std::string& message) {
@@ -565,9 +583,7 @@ void TFormMain::Restore() {
 
 void TFormMain::PutOnTopWithFocus() { ApplyWindowOrder(true); }
 
-void TFormMain::PutAtBottom() {
-  SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
+void TFormMain::PutAtBottom() { SendToBottom(hwnd_); }
 
 void TFormMain::SetOpacity(int opacity) {
   SetLayeredWindowAttributes(hwnd_, 0, static_cast<BYTE>(std::clamp(opacity, 0, kFullOpacity)), LWA_ALPHA);

@@ -155,6 +155,7 @@ class TFormMain final : public MailTimerControl,
 
   HINSTANCE instance_;
   FormMainOptions options_;
+  HWND owner_ = nullptr;
   HWND hwnd_ = nullptr;
   HWND hint_ = nullptr;
   std::string hintText_;

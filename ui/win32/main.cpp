@@ -16,8 +16,9 @@ namespace {
 bool BringRunningInstanceForward() {
   HWND found = FindWindowW(nullptr, pelimo::kMainWindowTitle);
   if (found == nullptr) return false;
+  // The character's own owner is hidden; an owner that shows is the one to bring forward.
   HWND owner = GetWindow(found, GW_OWNER);
-  HWND target = owner != nullptr ? owner : found;
+  HWND target = owner != nullptr && IsWindowVisible(owner) ? owner : found;
   if (IsIconic(target)) ShowWindow(target, SW_RESTORE);
   SetForegroundWindow(target);
   return true;
