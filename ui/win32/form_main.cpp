@@ -204,13 +204,12 @@ HWND TFormMain::Create() {
 void TFormMain::FormCreate() {
   // The speech library is optional: without it the program runs silent and says why in the
   // error log, once the log's folder is known.
-  std::optional<std::string> speechProblem;
+  std::optional<std::pair<std::string, std::string>> speechProblem;  // class, message
   if (options_.loadSpeech) {
     try {
-      options_.loadSpeech();
-      speechAvailable_ = true;
+      speech_ = options_.loadSpeech();
     } catch (const std::exception& error) {
-      speechProblem = ErrorClassName(error) + "\t" + error.what();
+      speechProblem.emplace(ErrorClassName(error), error.what());
     }
   }
   try {
@@ -221,10 +220,7 @@ void TFormMain::FormCreate() {
     LastReminderMinute = FormatMinute(CurrentMinute());
 
     CreateFolders();
-    if (speechProblem) {
-      const std::size_t tab = speechProblem->find('\t');
-      WriteErrorLogLine(speechProblem->substr(0, tab), speechProblem->substr(tab + 1));
-    }
+    if (speechProblem) WriteErrorLogLine(speechProblem->first, speechProblem->second);
     SslAvailable = SslLibrariesPresent(folders, [](const std::string& p) { return FileExists(p); });
     DeleteUpdateLeftovers(folders);
     MoveFilesToDataFolder(folders);
@@ -324,7 +320,7 @@ void TFormMain::FormActivate() {
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
   // The wait runs on a timer, so the character answers the mouse meanwhile.
   const int seconds = std::clamp(settings.App.WaitTime, 0, 24 * 60 * 60);
-  SetTimer(hwnd_, kFirstCheckTimer, static_cast<UINT>(seconds + 1) * 1000u, nullptr);
+  SetTimer(hwnd_, kFirstCheckTimer, static_cast<UINT>(seconds + 1) * static_cast<UINT>(options_.waitSecondMs), nullptr);
 }
 
 void TFormMain::FinishFirstActivation() {
@@ -349,7 +345,7 @@ bool TFormMain::FormCloseQuery() {
   return true;
 }
 
-void TFormMain::FormDestroy() { speechAvailable_ = false; }
+void TFormMain::FormDestroy() { speech_.reset(); }
 
 void TFormMain::TimerTimer() {
   FormMainTickHost host(*this);

@@ -27,6 +27,7 @@
 #include "platform/win32/handles.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/picture_chooser.h"
+#include "ui/win32/speech_library.h"
 
 namespace pelimo {
 
@@ -57,8 +58,11 @@ struct FormMainOptions {
   BalloonWindow* balloon = nullptr;
   ConnectionQuery* connection = nullptr;
   PumpingWait* wait = nullptr;
-  // Loads the speech library; throws when it cannot. Empty: no speech library is looked for.
-  std::function<void()> loadSpeech;
+  // Loads the speech library; throws when it cannot (start-up goes on without speech).
+  // Empty: no speech library is looked for.
+  std::function<std::unique_ptr<SpeechLibrary>()> loadSpeech;
+  // Milliseconds in one second of WaitTime (tests shorten the wait of the first activation).
+  int waitSecondMs = 1000;
   // Replaces the data folder under the user's application-data folder.
   std::string dataFolder;
   // Runs the first activation (WaitTime, then the first check). Tests that drive the cycle
@@ -100,6 +104,7 @@ class TFormMain final : public MailTimerControl,
   HRGN WindowRegion = nullptr;
 
   CheckCycle& cycle() { return *cycle_; }
+  bool SpeechAvailable() const { return speech_ != nullptr; }
   const Picture& picture() const { return *picture_; }
 
   // Handlers.
@@ -172,7 +177,7 @@ class TFormMain final : public MailTimerControl,
   bool mailTimerEnabled_ = true;
   long long mailTimerIntervalMs_ = 60000;
   bool waitCursor_ = false;
-  bool speechAvailable_ = false;
+  std::unique_ptr<SpeechLibrary> speech_;
 };
 
 // The character's popup menu: the seven commands with their pictures (by picture index) and

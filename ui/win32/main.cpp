@@ -36,6 +36,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   pelimo::FormMainOptions options;
   options.dataFolder = DataFolderOverride();
+  options.loadSpeech = pelimo::LoadSpeechLibrary;
   pelimo::TFormMain form(instance, std::move(options));
   if (form.Create() == nullptr) return 1;
 
