@@ -102,4 +102,19 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return !ec;
 }
 
+bool EnsureFolder(const std::string& path, std::error_code& error) {
+  error.clear();
+  const fs::path p = ToPath(path);
+  if (fs::is_directory(p, error)) return true;
+  if (fs::create_directory(p, error)) return true;
+  // Someone else may have made it in between; anything else is the failure in `error`.
+  std::error_code again;
+  if (fs::is_directory(p, again)) {
+    error.clear();
+    return true;
+  }
+  if (!error) error = std::make_error_code(std::errc::file_exists);
+  return false;
+}
+
 }  // namespace pelimo

@@ -30,6 +30,10 @@ bool CopyFileNoOverwrite(const std::string& from, const std::string& to);
 // Renames a file; fails when `to` exists.
 bool RenameFile(const std::string& from, const std::string& to);
 
+// Creates the folder (one level: its parent must exist) unless it is already there. True when
+// a folder of that name exists afterwards; a file of that name is a failure.
+bool EnsureFolder(const std::string& path, std::error_code& error);
+
 // The temporary name WriteFileAtomically uses for `path` (exposed for tests).
 std::string AtomicWriteTempPath(const std::string& path);
 

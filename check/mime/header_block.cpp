@@ -45,16 +45,8 @@ void DropIncompleteUtf8Tail(std::string& s) {
 
 }  // namespace
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+// EqualsIgnoringAsciiCase is defined once for the whole program, in core (the settings file
+// compares its keys with it); a second definition here would clash at link time.
 
 std::string ToAsciiLower(std::string_view s) {
   std::string out(s);

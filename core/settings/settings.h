@@ -28,6 +28,7 @@ struct AccountSettings {
   std::string MailPort = "110";  // kept as text, converted when a session starts
   std::int32_t SSL = 0;
   std::int32_t SSL_LV = 1;
+  std::int32_t SSLVerify = 1;  // 0 = accept any server certificate (the user's explicit choice)
 
   bool operator==(const AccountSettings&) const = default;
 };

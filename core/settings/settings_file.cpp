@@ -59,6 +59,7 @@ constexpr std::array kAccountFields = {
     TextKey<A>("MailPort", &A::MailPort),
     IntKey<A>("SSL", &A::SSL, true),
     IntKey<A>("SSL_LV", &A::SSL_LV, true),
+    IntKey<A>("SSLVerify", &A::SSLVerify, true),
 };
 
 constexpr std::array kAppFields = {

@@ -21,7 +21,7 @@ inline constexpr const char* kSettingsSection = "UserData";
 inline constexpr const char* kOldAccountFileName = "Pelimo_account.ini";
 
 // The key of an account field: the word for account 1, the word and the number for 2 to 6;
-// "SSL" and "SSL_LV" carry the number for every account ("SSL1").
+// "SSL", "SSL_LV" and "SSLVerify" carry the number for every account ("SSL1").
 std::string AccountKey(std::string_view word, int accountNumber);
 
 // Every key in the order a full save writes it (accounts 1 to 6, then the rest).

@@ -27,6 +27,7 @@ const char* const kDefaultsFile =
       "MailPort=110\r\n"
       "SSL1=0\r\n"
       "SSL_LV1=1\r\n"
+      "SSLVerify1=1\r\n"
       "ID2=\r\n"
       "Siyou2=0\r\n"
       "Host2=\r\n"
@@ -37,6 +38,7 @@ const char* const kDefaultsFile =
       "MailPort2=110\r\n"
       "SSL2=0\r\n"
       "SSL_LV2=1\r\n"
+      "SSLVerify2=1\r\n"
       "ID3=\r\n"
       "Siyou3=0\r\n"
       "Host3=\r\n"
@@ -47,6 +49,7 @@ const char* const kDefaultsFile =
       "MailPort3=110\r\n"
       "SSL3=0\r\n"
       "SSL_LV3=1\r\n"
+      "SSLVerify3=1\r\n"
       "ID4=\r\n"
       "Siyou4=0\r\n"
       "Host4=\r\n"
@@ -57,6 +60,7 @@ const char* const kDefaultsFile =
       "MailPort4=110\r\n"
       "SSL4=0\r\n"
       "SSL_LV4=1\r\n"
+      "SSLVerify4=1\r\n"
       "ID5=\r\n"
       "Siyou5=0\r\n"
       "Host5=\r\n"
@@ -67,6 +71,7 @@ const char* const kDefaultsFile =
       "MailPort5=110\r\n"
       "SSL5=0\r\n"
       "SSL_LV5=1\r\n"
+      "SSLVerify5=1\r\n"
       "ID6=\r\n"
       "Siyou6=0\r\n"
       "Host6=\r\n"
@@ -77,6 +82,7 @@ const char* const kDefaultsFile =
       "MailPort6=110\r\n"
       "SSL6=0\r\n"
       "SSL_LV6=1\r\n"
+      "SSLVerify6=1\r\n"
       "Proxy=\r\n"
       "Port=0\r\n"
       "Kankaku=5\r\n"
@@ -564,7 +570,7 @@ TEST(SettingsKeys, AccountKeysAreNumberedExceptForAccountOne) {
   EXPECT_EQ(AccountKey("SSL", 1), "SSL1");
   EXPECT_EQ(AccountKey("SSL_LV", 6), "SSL_LV6");
   const auto keys = SettingsKeysInWriteOrder();
-  EXPECT_EQ(keys.size(), 6u * 10u + 53u);
+  EXPECT_EQ(keys.size(), 6u * 11u + 53u);
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+#include "check/filter/filter_rules.h"
+
+#include <algorithm>
+
+#include "check/balloon/markup.h"
+#include "check/mime/header_block.h"
+#include "core/text/utf8.h"
+
+namespace pelimo {
+
+namespace {
+
+constexpr std::string_view kFileNameReplacement = "■";
+
+bool ContainsEntry(std::string_view text, std::string_view entry) {
+  return !entry.empty() && text.find(entry) != std::string_view::npos;
+}
+
+std::string SpamKey(std::string_view accountId, std::string_view value) {
+  std::string key(accountId);
+  key += '*';
+  key += value;
+  key += '*';
+  return key;
+}
+
+}  // namespace
+
+std::string AtDomainOf(std::string_view address) {
+  const std::size_t at = address.rfind('@');
+  if (at == std::string_view::npos) return {};
+  return std::string(address.substr(at));
+}
+
+std::string SanitizeFileName(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size() && count < kArchiveSubjectLength; ++count) {
+    const std::size_t start = pos;
+    const char32_t cp = NextCodePoint(text, pos);
+    switch (cp) {
+      case U'\\': case U'/': case U':': case U'*': case U'?':
+      case U'"': case U'<': case U'>': case U'|':
+        out += kFileNameReplacement;
+        break;
+      default:
+        // A malformed byte is kept as the one-byte "character" it counts as; the path layer
+        // decides what to make of it.
+        out.append(text.substr(start, pos - start));
+    }
+  }
+  return out;
+}
+
+std::optional<SpamRule> MatchSpamEntry(std::string_view entry, std::string_view accountId,
+                                       std::string_view fromAddress, std::string_view subject) {
+  if (entry == SpamKey(accountId, fromAddress)) return SpamRule::kSender;
+  if (entry == SpamKey(accountId, AtDomainOf(fromAddress))) return SpamRule::kSenderDomain;
+  if (ContainsEntry(subject, entry)) return SpamRule::kSubjectPart;
+  if (entry == subject) return SpamRule::kWholeSubject;
+  return std::nullopt;
+}
+
+std::optional<SpamMatch> FindSpamEntry(std::span<const std::string> entries,
+                                       std::string_view accountId, std::string_view fromAddress,
+                                       std::string_view subject) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (auto rule = MatchSpamEntry(entries[i], accountId, fromAddress, subject)) {
+      return SpamMatch{i, *rule};
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsLeftOutAsRead(std::string_view status, int kidoku) { return kidoku == 1 && status == "RO"; }
+
+bool HasSeveralRecipients(std::string_view to, std::string_view cc) {
+  return to.find(',') != std::string_view::npos || !IsBlank(cc);
+}
+
+std::string ListedLogLine(int listedNumber, const ListedMessage& message) {
+  std::string line = std::to_string(listedNumber);
+  line += ".(";
+  line += message.Status;
+  line += ")\t";
+  line += message.To;
+  line += '\t';
+  line += message.FromAddress;
+  line += '\t';
+  line += message.Subject;
+  line += "\r\n";
+  return line;
+}
+
+namespace {
+
+BalloonRow RowFrom(const ListedMessage& message, std::string key, int count) {
+  BalloonRow row;
+  row.SenderText = message.SenderText;
+  row.SubjectText = message.SubjectText;
+  row.Key = std::move(key);
+  row.MultiRecipient = message.MultiRecipient;
+  row.Status = message.Status;
+  row.ContentType = message.ContentType;
+  row.FromAddress = message.FromAddress;
+  row.Count = count;
+  return row;
+}
+
+}  // namespace
+
+std::vector<BalloonRow> FoldMailingLists(std::span<const ListedMessage> messages,
+                                         std::span<const std::string> sendToEntries) {
+  std::vector<BalloonRow> rows;
+  std::vector<bool> inSomeList(messages.size(), false);
+  for (std::size_t m = 0; m < messages.size(); ++m) {
+    const ListedMessage& message = messages[m];
+    for (const std::string& entry : sendToEntries) {
+      if (!ContainsEntry(message.ReplyTo, entry)) continue;
+      inSomeList[m] = true;
+      // A group is found by the whole Reply-To address, so an entry that is only part of it
+      // never collects more than the message that opened it.
+      auto group = std::find_if(rows.begin(), rows.end(), [&](const BalloonRow& row) {
+        return EqualsIgnoringAsciiCase(row.Key, message.ReplyTo);
+      });
+      if (group == rows.end()) {
+        rows.push_back(RowFrom(message, entry, 1));
+      } else {
+        ++group->Count;
+      }
+    }
+  }
+  for (std::size_t m = 0; m < messages.size(); ++m) {
+    if (!inSomeList[m]) rows.push_back(RowFrom(messages[m], messages[m].ReplyTo, 0));
+  }
+  return rows;
+}
+
+void DecideSecretRows(std::span<BalloonRow> rows, std::span<const std::string> himituEntries,
+                      int naisyo) {
+  for (BalloonRow& row : rows) {
+    if (row.IsGroup()) continue;
+    const bool listed =
+        std::any_of(himituEntries.begin(), himituEntries.end(), [&](const std::string& entry) {
+          return EqualsIgnoringAsciiCase(entry, row.FromAddress);
+        });
+    switch (naisyo) {
+      case 0: row.Hidden = listed; break;
+      case 1: row.Hidden = !listed && !himituEntries.empty(); break;
+      default: row.Hidden = false;
+    }
+  }
+}
+
+RowCounts CountRows(std::span<const BalloonRow> rows) {
+  RowCounts counts;
+  for (const BalloonRow& row : rows) {
+    if (row.IsGroup()) {
+      counts.mailingList += row.Count;
+    } else {
+      ++counts.ordinary;
+      if (row.Hidden) ++counts.hidden;
+    }
+  }
+  return counts;
+}
+
+}  // namespace pelimo

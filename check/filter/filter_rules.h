@@ -1,0 +1,86 @@
+// The rules that decide what becomes of each message of an account, as pure functions of
+// header values and list entries, so that each rule is tested on its own with tables.
+//
+//   spam        "Meiwaku.lst": an entry names a sender (ID*address*), a sender's domain
+//               (ID*@domain*) or a piece of the subject; matching mail is deleted on the server
+//   read        Status "RO" with Kidoku 1: left out of the balloon
+//   listed      everything else, one check-log line each
+//   folding     "SendTo.lst": mail whose Reply-To holds an entry is counted per list
+//   secret      "Himitu.lst": Naisyo 0 hides the listed senders, 1 everyone else
+//
+// All comparisons are exact and case-sensitive unless a function says otherwise.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/rows.h"
+
+namespace pelimo {
+
+// The text from the last "@" to the end, "@" included; empty without "@".
+std::string AtDomainOf(std::string_view address);
+
+// Every \ / : * ? " < > | becomes "■", then the text is cut to 50 characters (code points).
+std::string SanitizeFileName(std::string_view text);
+
+inline constexpr std::size_t kArchiveSubjectLength = 50;
+
+// Why a spam entry matched, in the order the tests are made.
+enum class SpamRule {
+  kSender,         // entry == ID + "*" + FromAddress + "*"
+  kSenderDomain,   // entry == ID + "*" + AtDomainOf(FromAddress) + "*"
+  kSubjectPart,    // entry occurs in Subject (an empty entry never does)
+  kWholeSubject,   // entry == Subject (so an empty entry matches an empty subject)
+};
+
+std::optional<SpamRule> MatchSpamEntry(std::string_view entry, std::string_view accountId,
+                                       std::string_view fromAddress, std::string_view subject);
+
+struct SpamMatch {
+  std::size_t entryIndex = 0;  // 0-based line of the list
+  SpamRule rule = SpamRule::kSender;
+};
+
+// The first entry (in list order) that makes the message spam.
+std::optional<SpamMatch> FindSpamEntry(std::span<const std::string> entries,
+                                       std::string_view accountId, std::string_view fromAddress,
+                                       std::string_view subject);
+
+// Kidoku 1 leaves out mail whose Status is exactly "RO".
+bool IsLeftOutAsRead(std::string_view status, int kidoku);
+
+// Several recipients: To holds a "," or Cc is not blank.
+bool HasSeveralRecipients(std::string_view to, std::string_view cc);
+
+// The check-log line of the n-th listed message (1-based):
+// n ".(" Status ")" TAB To TAB FromAddress TAB Subject CR LF.
+std::string ListedLogLine(int listedNumber, const ListedMessage& message);
+
+// Folds mailing-list mail into group rows (first) and leaves the rest as single rows (then),
+// both in listed order. A message's ReplyTo "contains" an entry when the entry is a non-empty
+// substring of it. A message joins a group only when the group's Key equals its whole ReplyTo
+// (ASCII letter case ignored); otherwise each matching entry opens a new one-message group.
+std::vector<BalloonRow> FoldMailingLists(std::span<const ListedMessage> messages,
+                                         std::span<const std::string> sendToEntries);
+
+// Sets Hidden on single rows by the secret list (whole entries compared with FromAddress,
+// ASCII letter case ignored). Naisyo 0: listed senders are secret; 1: every sender not
+// listed is, unless the list is empty; any other value: none. Group rows are never hidden.
+void DecideSecretRows(std::span<BalloonRow> rows, std::span<const std::string> himituEntries,
+                      int naisyo);
+
+// What ComposeAccountBlock is told about the rows.
+struct RowCounts {
+  int ordinary = 0;     // single rows
+  int hidden = 0;       // single rows marked hidden
+  int mailingList = 0;  // messages in group rows
+  bool operator==(const RowCounts&) const = default;
+};
+
+RowCounts CountRows(std::span<const BalloonRow> rows);
+
+}  // namespace pelimo

@@ -1,0 +1,172 @@
+#include "check/filter/message_filter.h"
+
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "check/balloon/account_block.h"
+#include "check/filter/filter_rules.h"
+#include "check/filter/header_values.h"
+#include "core/lists/list_file.h"
+
+namespace pelimo {
+
+namespace {
+
+using pop3::ErrorKind;
+
+// One message as the batch handed it over. A message the server refused to show ("-ERR" to
+// TOP, usually because another program removed it meanwhile) has no header and is passed by:
+// it is neither spam nor mail to list.
+struct FetchedHeader {
+  int number = 0;
+  bool present = false;
+  HeaderValues values;
+};
+
+// "-ERR" leaves the session usable; everything else that is not ok means the connection is
+// gone (or was never there) and nothing more can be asked of the server.
+bool ConnectionLost(const pop3::Status& status) {
+  return !status.ok() && status.kind() != ErrorKind::kServerError;
+}
+
+ListedMessage MakeListed(HeaderValues values, const Settings& settings, const TextWidth& width) {
+  ListedMessage m;
+  m.MultiRecipient = HasSeveralRecipients(values.To, values.Cc);
+  m.FromAddress = std::move(values.FromAddress);
+  m.FromName = std::move(values.FromName);
+  m.Status = std::move(values.Status);
+  m.ContentType = std::move(values.ContentType);
+  m.Subject = std::move(values.Subject);
+  m.To = std::move(values.To);
+  m.ReplyTo = std::move(values.ReplyTo);
+  SetDisplayForms(m, settings.App.Kenmei, width);
+  return m;
+}
+
+class Examination {
+ public:
+  Examination(FilterContext& context, const HeaderVariant& variant, int account,
+              pop3::Client& client)
+      : context_(context), variant_(variant), account_(account), client_(client) {}
+
+  FilterResult Run(int count) {
+    CycleState& state = context_.state;
+    state.CurrentMessageIds[account_].clear();
+
+    std::vector<FetchedHeader> headers = FetchHeaders(count);
+    const AppSettings& app = context_.settings.App;
+    const std::string& id = context_.settings.Account(account_).ID;
+    // Read once per examination (not once per message): a check never waits for the user,
+    // so the list cannot change in between, and 10,000 headers should not mean 10,000 reads.
+    const std::vector<std::string> spamEntries =
+        app.meiwaku == 1 ? LoadListFile(context_.dataFolder, kMeiwakuListFile)
+                         : std::vector<std::string>{};
+
+    std::vector<ListedMessage> listed;
+    for (FetchedHeader& h : headers) {
+      if (!h.present) continue;
+      // Spam and read mail count as being on the server too: deleting spam is a change.
+      const std::string messageId = h.values.MessageId;
+      const HeaderValues& v = h.values;
+      if (app.meiwaku == 1 && FindSpamEntry(spamEntries, id, v.FromAddress, v.Subject)) {
+        HandleSpam(h);
+      } else if (!IsLeftOutAsRead(v.Status, app.Kidoku)) {
+        listed.push_back(MakeListed(std::move(h.values), context_.settings, context_.width));
+        state.CheckLog += ListedLogLine(static_cast<int>(listed.size()), listed.back());
+      }
+      state.CurrentMessageIds[account_] += messageId;
+    }
+
+    FilterResult result;
+    if (failure_) {
+      result.failure = std::move(failure_);
+      return result;
+    }
+    if (MailUnchangedSinceDismissal(state, account_)) return result;
+
+    std::vector<BalloonRow> rows =
+        FoldMailingLists(listed, LoadListFile(context_.dataFolder, kSendToListFile));
+    DecideSecretRows(rows, LoadListFile(context_.dataFolder, kHimituListFile), app.Naisyo);
+    const RowCounts counts = CountRows(rows);
+    result.changed = true;
+    result.listedCount = static_cast<int>(listed.size());
+    result.hiddenCount = counts.hidden;
+    result.block = ComposeAccountBlock(state, context_.settings, account_, rows, counts.ordinary,
+                                       counts.hidden, counts.mailingList);
+    return result;
+  }
+
+ private:
+  std::vector<FetchedHeader> FetchHeaders(int count) {
+    std::vector<FetchedHeader> headers;
+    if (count <= 0) return headers;
+    std::vector<int> numbers(static_cast<std::size_t>(count));
+    std::iota(numbers.begin(), numbers.end(), 1);
+    headers.reserve(numbers.size());
+    const pop3::Status status =
+        client_.TopBatch(numbers, variant_.topLines, [&](const pop3::FetchedMessage& m) {
+          FetchedHeader h;
+          h.number = m.number;
+          if (m.status.ok()) {
+            h.present = true;
+            h.values = ReadHeaderValues(m.text, variant_);
+          }
+          headers.push_back(std::move(h));
+          return true;
+        });
+    // The messages complete before a failure are still examined (their log lines are due as
+    // they would have been one by one); the failure ends the account afterwards.
+    if (!status.ok()) failure_ = status;
+    return headers;
+  }
+
+  void HandleSpam(const FetchedHeader& h) {
+    // On a lost connection nothing can be deleted (and nothing would be: the server only
+    // removes marked mail at a proper QUIT); the message stays for the next check.
+    if (failure_) return;
+    const AppSettings& app = context_.settings.App;
+    if (app.meiwakuSave2File == 1 && !ArchiveCopy(h)) return;
+    const pop3::Status deleted = client_.Dele(h.number);
+    // A refused deletion just leaves the message for the next check.
+    if (ConnectionLost(deleted)) failure_ = deleted;
+  }
+
+  // True when the copy exists and the message may be deleted.
+  bool ArchiveCopy(const FetchedHeader& h) {
+    pop3::Result<std::string> message = client_.Retr(h.number);
+    if (!message.ok()) {
+      // Only a complete message is kept, and only a kept message is deleted.
+      if (ConnectionLost(message.status())) {
+        failure_ = message.status();
+      } else {
+        context_.state.CheckLog += "ERR_Message : 迷惑メール(" + std::to_string(h.number) +
+                                   ")を取得できないため、削除しませんでした。\r\n" +
+                                   message.status().reason() + "\r\n";
+      }
+      return false;
+    }
+    context_.wait.Wait(kPauseBeforeArchiveMs);
+    SaveSpamCopy(context_.dataFolder, context_.clock.Now(), h.values.Subject, *message);
+    return true;
+  }
+
+  FilterContext& context_;
+  const HeaderVariant& variant_;
+  int account_;
+  pop3::Client& client_;
+  std::optional<pop3::Status> failure_;
+};
+
+}  // namespace
+
+FilterResult showCurrentMsg(FilterContext& context, int account, int count, pop3::Client& client) {
+  return Examination(context, kPlainHeaders, account, client).Run(count);
+}
+
+FilterResult Gmail_showCurrentMsg(FilterContext& context, int account, int count,
+                                  pop3::Client& client) {
+  return Examination(context, kSslHeaders, account, client).Run(count);
+}
+
+}  // namespace pelimo

@@ -1,0 +1,87 @@
+#include "check/filter/spam_archive.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "check/filter/filter_rules.h"
+#include "core/files.h"
+#include "core/lists/list_file.h"
+
+namespace pelimo {
+
+namespace {
+
+std::string Digits(int value, int width) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+  return buffer;
+}
+
+bool EndsInSeparator(const std::string& path) {
+  return !path.empty() && (path.back() == '\\' || path.back() == '/');
+}
+
+}  // namespace
+
+ArchiveTime SystemArchiveClock::Now() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      now.time_since_epoch()).count() % 1000;
+  // Single UI thread: localtime's shared buffer is safe here.
+  const std::tm* local = std::localtime(&seconds);
+  ArchiveTime t;
+  if (local == nullptr) return t;
+  t.year = local->tm_year + 1900;
+  t.month = local->tm_mon + 1;
+  t.day = local->tm_mday;
+  t.hour = local->tm_hour;
+  t.minute = local->tm_min;
+  t.second = local->tm_sec;
+  t.millisecond = static_cast<int>(ms < 0 ? ms + 1000 : ms);
+  return t;
+}
+
+std::string SpamArchiveFileName(const ArchiveTime& time, std::string_view subject) {
+  std::string name = "[";
+  name += Digits(time.year, 4) + Digits(time.month, 2) + Digits(time.day, 2);
+  name += ' ';
+  name += Digits(time.hour, 2) + Digits(time.minute, 2) + Digits(time.second, 2) +
+          Digits(time.millisecond, 3);
+  name += "] ";
+  name += SanitizeFileName(subject);
+  name += ".eml";
+  return name;
+}
+
+std::string SpamFolderPath(const std::string& dataFolder) {
+  // The data folder's own separator keeps the path in one style (backslashes on Windows).
+  std::string folder = dataFolder;
+  char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+  if (EndsInSeparator(folder)) {
+    separator = folder.back();
+  } else if (!folder.empty()) {
+    folder += separator;
+  }
+  return folder + kSpamFolderName + separator;
+}
+
+std::string SaveSpamCopy(const std::string& dataFolder, const ArchiveTime& time,
+                         std::string_view subject, std::string_view message) {
+  const std::string folder = SpamFolderPath(dataFolder);
+  // The system's error text is left out: on Windows it comes in the ANSI code page.
+  std::error_code error;
+  if (!EnsureFolder(folder.substr(0, folder.size() - 1), error)) {
+    throw SpamArchiveError("迷惑メールの保存フォルダを作成できません: " + folder);
+  }
+  const std::string path = folder + SpamArchiveFileName(time, subject);
+  if (!WriteFileAtomically(path, message, error)) {
+    throw SpamArchiveError(CannotWriteMessage(path));
+  }
+  return path;
+}
+
+}  // namespace pelimo

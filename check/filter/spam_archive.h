@@ -1,0 +1,62 @@
+// Copies of deleted spam, kept in the folder "SPAM" of the data folder when meiwakuSave2File
+// is 1, one mail file per message:
+//
+//   SPAM/[20240131 090507123] Big Sale■ today.eml
+//
+// The name is the local time to the millisecond and the subject made safe for a file name.
+// A copy is complete before the message is deleted on the server: it is written to a
+// temporary file and renamed, so a failure never leaves half a message under the real name.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pelimo {
+
+inline constexpr const char* kSpamFolderName = "SPAM";
+
+struct ArchiveTime {
+  int year = 2000;
+  int month = 1;   // 1-12
+  int day = 1;
+  int hour = 0;    // 0-23
+  int minute = 0;
+  int second = 0;
+  int millisecond = 0;
+};
+
+// The local time for archive names; the program reads the system clock, tests a fixed one.
+class ArchiveClock {
+ public:
+  virtual ~ArchiveClock() = default;
+  virtual ArchiveTime Now() = 0;
+};
+
+// The local time from the C library (the same wall clock the user sees).
+class SystemArchiveClock : public ArchiveClock {
+ public:
+  ArchiveTime Now() override;
+};
+
+// "[yyyymmdd hhnnsszzz] " + SanitizeFileName(subject) + ".eml".
+std::string SpamArchiveFileName(const ArchiveTime& time, std::string_view subject);
+
+// The folder "SPAM" in `dataFolder` (a path ending in a separator), with a separator at the
+// end.
+std::string SpamFolderPath(const std::string& dataFolder);
+
+// The folder could not be made or the copy could not be written. Nobody on the way catches
+// it: the message stays on the server and the application error handler reports it.
+class SpamArchiveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes `message` (the retrieved mail as it came from the server) to the archive folder,
+// creating the folder when missing. Returns the full path of the file.
+// Throws SpamArchiveError.
+std::string SaveSpamCopy(const std::string& dataFolder, const ArchiveTime& time,
+                         std::string_view subject, std::string_view message);
+
+}  // namespace pelimo

@@ -1,0 +1,308 @@
+#include "check/session/account_session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "check/balloon/markup.h"
+#include "check/filter/message_filter.h"
+#include "check/pop3/reply.h"
+
+namespace pelimo {
+
+namespace {
+
+using pop3::ErrorKind;
+using pop3::Status;
+
+constexpr std::string_view kCrLf = "\r\n";
+
+std::string Trimmed(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string DoubleAmpersands(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '&') out += '&';
+  }
+  return out;
+}
+
+// Server text is outside input: made printable line by line, joined with `joint`.
+std::string PrintableLines(std::string_view text, std::string_view joint) {
+  std::string out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(kCrLf, start);
+    out += pop3::PrintableExcerpt(text.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    out += joint;
+    start = end + kCrLf.size();
+  }
+  return out;
+}
+
+// Server text inside balloon markup: shown literally, never taken as markup.
+std::string ServerTextForBalloon(std::string_view text) {
+  return EscapeBalloonText(PrintableLines(text, " "));
+}
+
+bool IsLoginRefusal(const Status& status) {
+  return status.kind() == ErrorKind::kUserRejected ||
+         status.kind() == ErrorKind::kPasswordRejected;
+}
+
+std::string FirstLine(std::string_view text) {
+  const std::size_t end = text.find_first_of("\r\n");
+  return std::string(text.substr(0, end));
+}
+
+}  // namespace
+
+int ParseMailPort(std::string_view text, int account) {
+  const std::string digits = Trimmed(text);
+  long value = 0;
+  bool ok = !digits.empty() && digits.size() <= 5;
+  for (char c : digits) {
+    if (c < '0' || c > '9') {
+      ok = false;
+      break;
+    }
+    value = value * 10 + (c - '0');
+  }
+  if (!ok || value < 1 || value > 65535) {
+    throw SettingValueError("アカウント" + std::to_string(account) + " のポート番号「" +
+                            std::string(text) + "」は正しい数値ではありません");
+  }
+  return static_cast<int>(value);
+}
+
+struct AccountSession::Account {
+  int number = 0;
+  const AccountSettings& settings;
+  pop3::ConnectOptions options;
+};
+
+AccountSession::AccountSession(CycleState& state, const Settings& settings, SessionPorts ports,
+                               SessionOptions options)
+    : state_(state), settings_(settings), ports_(ports), options_(std::move(options)) {}
+
+void AccountSession::Disconnect() {
+  if (sslClient_ != nullptr) sslClient_->Abort();
+}
+
+void AccountSession::CheckAccount(int account) {
+  if (options_.exiting && options_.exiting()) return;
+  const AccountSettings& s = settings_.Account(account);
+  Account a{account, s, {}};
+  a.options.host = s.Host;
+  a.options.port = ParseMailPort(s.MailPort, account);
+  // Every wait needs a bound; a TimeOut of 0 or less would make none.
+  a.options.timeout = std::chrono::seconds(std::max(1, settings_.App.TimeOut));
+  a.options.ca_file = options_.caFile;
+  a.options.abort_requested = options_.exiting;
+  if (s.SSL == 1 && ports_.connector.TlsAvailable()) {
+    SslSession(a);
+  } else {
+    PlainSession(a);
+  }
+}
+
+void AccountSession::ReportConnectFailure(const Account& a, std::string_view detail,
+                                          std::string_view logText) {
+  state_.CheckError = kCheckErrorUnreachable;
+  state_.ErrorDetails += "<BR>　[" + DoubleAmpersands(a.settings.ID) + "] ";
+  state_.ErrorDetails += detail;
+  state_.CheckLog += "ERR_Message : 接続に失敗しました。設定内容(ﾒｰﾙｻｰﾊﾞｰPOP3[" +
+                     a.settings.Host + "])を確認して下さい。\r\n";
+  state_.CheckLog += logText;
+  state_.CheckLog += kCrLf;
+  ports_.cursor.Restore();
+}
+
+void AccountSession::ReportLoginFailure(const Account& a, std::string_view detail,
+                                        std::string_view logHead,
+                                        std::string_view loginErrorText) {
+  state_.CheckError = kCheckErrorLogin;
+  state_.ErrorDetails += "<BR>　[" + DoubleAmpersands(a.settings.ID) + "] ";
+  state_.ErrorDetails += detail;
+  state_.CheckLog += logHead;
+  state_.CheckLog += kCrLf;
+  state_.CheckLog += loginErrorText;
+  state_.CheckLog += kCrLf;
+  ports_.cursor.Restore();
+}
+
+void AccountSession::ReportLostConnection(const Account& a, const Status& status) {
+  state_.CheckError = kCheckErrorUnreachable;
+  state_.ErrorDetails += "<BR>　[" + DoubleAmpersands(a.settings.ID) + "] ";
+  state_.ErrorDetails += EscapeBalloonText(status.reason());
+  state_.CheckLog += "ERR_Message : メールの確認中にサーバーとの通信ができなくなりました。\r\n";
+  state_.CheckLog += status.reason();
+  state_.CheckLog += kCrLf;
+  ports_.cursor.Restore();
+}
+
+void AccountSession::Examine(const Account& a, int count, pop3::Client& client, bool ssl) {
+  FilterContext context{state_, settings_, options_.dataFolder, ports_.width, ports_.clock,
+                        ports_.wait};
+  FilterResult result = ssl ? Gmail_showCurrentMsg(context, a.number, count, client)
+                            : showCurrentMsg(context, a.number, count, client);
+  if (result.failure) {
+    ReportLostConnection(a, *result.failure);
+  } else if (result.changed) {
+    RecordAccountResult(state_, a.number, result.listedCount, result.hiddenCount,
+                        std::move(result.block));
+  }
+}
+
+void AccountSession::PlainSession(const Account& a) {
+  const AccountSettings& s = a.settings;
+  state_.AccountBlock[a.number].clear();
+  if (IsBlank(s.Host) || IsBlank(s.UserID) || IsBlank(s.PassWord)) return;
+  state_.CheckLog += "Account : " + s.ID + "\r\n";
+
+  pop3::Client client(ports_.connector, options_.limits);
+  Status connected = client.Connect(a.options);
+  for (int attempt = 2; !connected.ok() && attempt <= kPlainConnectAttempts; ++attempt) {
+    client.Abort();
+    ports_.wait.Wait(kRetryPauseMs);
+    connected = client.Connect(a.options);
+  }
+  if (!connected.ok()) {
+    const std::string lastResponse = PrintableLines(client.LastReply(), "\r\n");
+    ReportConnectFailure(a,
+                         lastResponse.empty()
+                             ? "ﾒｰﾙｻｰﾊﾞｰPOP3[" + EscapeBalloonText(s.Host) + "]が間違っているカモ"
+                             : EscapeBalloonText(lastResponse),
+                         lastResponse);
+    state_.CheckLog += std::string(kCheckLogSeparator) + "\r\n";
+    client.Abort();
+    return;
+  }
+  state_.CheckLog += PrintableLines(client.LastReply(), "\r\n") + "\r\n";
+
+  // Logging in means USER, PASS and LIST; LIST gives the number of messages.
+  int count = 0;
+  auto logIn = [&]() -> Status {
+    Status s = client.Login(a.settings.UserID, a.settings.PassWord);
+    if (!s.ok()) return s;
+    pop3::Result<std::vector<pop3::ListEntry>> list = client.List();
+    if (!list.ok()) return list.status();
+    count = static_cast<int>(list->size());
+    return {};
+  };
+  Status loggedIn = logIn();
+  if (!loggedIn.ok()) {
+    // Some servers refuse a login now and then; a fresh connection usually passes.
+    client.Abort();
+    ports_.wait.Wait(kRetryPauseMs);
+    const Status again = client.Connect(a.options);
+    loggedIn = again.ok() ? logIn() : again;
+  }
+  if (!loggedIn.ok()) {
+    ReportLoginFailure(a, ServerTextForBalloon(loggedIn.reason()),
+                       "ERR_Message : 認証に失敗しました。設定内容(ﾕｰｻﾞｰｱｶｳﾝﾄ/ﾊﾟｽﾜｰﾄﾞ[" +
+                           s.UserID + "])を確認して下さい。",
+                       PrintableLines(loggedIn.reason(), "\r\n"));
+    state_.CheckLog += std::string(kCheckLogSeparator) + "\r\n";
+    client.Abort();
+    return;
+  }
+  state_.CheckLog += PrintableLines(client.LastReply(), "\r\n") + "\r\n";
+
+  if (count > 0 || state_.ManualCheck) Examine(a, count, client, false);
+
+  const Status quit = client.Quit();
+  if (!quit.ok()) client.Abort();
+  state_.CheckLog += PrintableLines(client.LastReply(), "\r\n") + "\r\n";
+  state_.CheckLog += std::string(kCheckLogSeparator) + "\r\n";
+  if (!quit.ok()) ports_.cursor.Restore();
+}
+
+Status AccountSession::OpenTls(const Account& a, pop3::Client& client) {
+  Status s = client.Connect(a.options);
+  if (!s.ok()) return s;
+  return client.Login(a.settings.UserID, a.settings.PassWord);
+}
+
+void AccountSession::SslSession(const Account& plainAccount) {
+  Account a = plainAccount;
+  const AccountSettings& s = a.settings;
+  if (s.SSL_LV == 0 || s.SSL_LV == 1) sslProtocol_ = s.SSL_LV;
+  if (options_.windowsGeneration < 5) sslProtocol_ = 0;
+  a.options.tls = true;
+  a.options.ssl_lv = sslProtocol_;
+  a.options.verify_certificate = s.SSLVerify != 0;
+
+  state_.AccountBlock[a.number].clear();
+  if (IsBlank(s.Host) || IsBlank(s.UserID) || IsBlank(s.PassWord)) return;
+  state_.CheckLog += "Account : " + s.ID + "\r\n";
+
+  pop3::Client client(ports_.connector, options_.limits);
+  // Until the session is closed the error handler can reach it; an error that leaves this
+  // function takes the client with it, so the handler must not see it afterwards.
+  struct Registration {
+    AccountSession& self;
+    ~Registration() { self.sslClient_ = nullptr; }
+  } registration{*this};
+  sslClient_ = &client;
+  state_.SessionActive = true;
+
+  auto reportOpenFailure = [&](const Status& failure) {
+    if (IsLoginRefusal(failure)) {
+      const std::string reply = ServerTextForBalloon(FirstLine(failure.reason()));
+      ReportLoginFailure(a,
+                         failure.kind() == ErrorKind::kUserRejected
+                             ? "ﾕｰｻﾞｰｱｶｳﾝﾄ[" + EscapeBalloonText(s.UserID) +
+                                   "]が受け付けられませんでした: " + reply
+                             : "ﾊﾟｽﾜｰﾄﾞが受け付けられませんでした: " + reply,
+                         "ERR_Message : 認証に失敗しました[SSL]。",
+                         PrintableLines(failure.reason(), "\r\n"));
+    } else {
+      ReportConnectFailure(a, EscapeBalloonText(failure.reason()), failure.reason());
+    }
+  };
+
+  const Status opened = OpenTls(a, client);
+  if (!opened.ok()) {
+    reportOpenFailure(opened);
+  } else if (const std::string line = FirstLine(client.LastReplyText()); !line.empty()) {
+    state_.CheckLog += pop3::PrintableExcerpt(line) + "\r\n";
+    pop3::Result<pop3::StatReply> stat = client.Stat();
+    Status reopened;
+    if (!stat.ok()) {
+      if (client.connected()) client.Quit();
+      client.Abort();
+      ports_.wait.Wait(kRetryPauseMs);
+      reopened = OpenTls(a, client);
+    }
+    // Asked a second time in any case: the count is taken from this answer.
+    if (!reopened.ok()) {
+      reportOpenFailure(reopened);
+    } else if (stat = client.Stat(); !stat.ok()) {
+      ReportLostConnection(a, stat.status());
+    } else if (stat->count > 0 || state_.ManualCheck) {
+      Examine(a, stat->count, client, true);
+    }
+  } else {
+    // Logged in, but the server said nothing about it: taken as a refused login.
+    state_.CheckError = kCheckErrorLogin;
+    state_.ErrorDetails += "<BR>　[" + DoubleAmpersands(s.ID) + "] ";
+    state_.CheckLog += "ERR_Message : 認証に失敗しました[SSL]。\r\n";
+    ports_.cursor.Restore();
+  }
+
+  if (client.connected()) client.Quit();
+  client.Abort();
+  state_.SessionActive = false;
+  state_.CheckLog += std::string(kCheckLogSeparator) + "\r\n";
+}
+
+}  // namespace pelimo

@@ -1,0 +1,106 @@
+// The POP3 session of one account inside a check cycle: `CheckAccount`, the check cycle's
+// AccountChecker.
+//
+// Plain session:  connect (up to three tries, a second apart), USER/PASS/LIST (a second try on
+//                 a fresh connection), filtering when there is mail or the check is manual,
+//                 QUIT.
+// SSL session:    connect over TLS and log in, STAT (asked again on a fresh connection when it
+//                 fails), filtering, QUIT.
+//
+// Expected failures are the account's result, never an exception: an unreachable server, a
+// failed TLS handshake or certificate check, or a connection lost midway set CheckError 1; a
+// refused login sets CheckError 2. Each adds one entry to ErrorDetails
+// ("<BR>　[ID] reason", the ID with "&" doubled) and its lines to CheckLog, and the cycle goes
+// on with the next account. What escapes as an exception is what nobody expects: a MailPort
+// that is no number (SettingValueError), a spam copy that cannot be written
+// (SpamArchiveError), a count phrase that is no format (FormatError).
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "check/balloon/display_forms.h"
+#include "check/cycle/ports.h"
+#include "check/cycle_state.h"
+#include "check/filter/spam_archive.h"
+#include "check/pop3/client.h"
+#include "core/settings/settings.h"
+
+namespace pelimo {
+
+// Pause before another connection attempt or login.
+inline constexpr int kRetryPauseMs = 1000;
+// Connection attempts of a plain session.
+inline constexpr int kPlainConnectAttempts = 3;
+
+// The check log's separator line (45 hyphens, without line end).
+inline constexpr std::string_view kCheckLogSeparator =
+    "---------------------------------------------";
+
+// A setting whose value cannot be used for a session.
+class SettingValueError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// MailPort as a port number: decimal digits, blanks around them allowed, 1 to 65535.
+// Throws SettingValueError naming the account.
+int ParseMailPort(std::string_view text, int account);
+
+struct SessionPorts {
+  pop3::Connector& connector;  // its TlsAvailable() is SslAvailable
+  PumpingWait& wait;           // the pauses between tries and before spam copies
+  WaitCursor& cursor;          // restored on failure paths
+  const TextWidth& width;      // sender and subject shortening
+  ArchiveClock& clock;         // spam copy names
+};
+
+struct SessionOptions {
+  // Folder of the list files and of "SPAM", ending in a separator.
+  std::string dataFolder;
+  // WindowsGeneration: below 5 every SSL account uses the oldest protocol setting.
+  int windowsGeneration = 5;
+  // The user chose the exit command (possibly from inside a wait of an earlier account).
+  std::function<bool()> exiting;
+  // Tests only: trust exactly this CA file for TLS instead of the system store.
+  std::string caFile;
+  pop3::Limits limits;
+};
+
+class AccountSession : public AccountChecker, public SslSessionCloser {
+ public:
+  AccountSession(CycleState& state, const Settings& settings, SessionPorts ports,
+                 SessionOptions options);
+
+  // Account number 1..6; see the contract of AccountChecker.
+  void CheckAccount(int account) override;
+
+  // The error handler's way to end an SSL session that an error left open.
+  void Disconnect() override;
+
+  // The protocol setting (SSL_LV) the next SSL session starts from. An account whose SSL_LV
+  // is neither 0 nor 1 keeps what the previous SSL account chose.
+  int sslProtocol() const { return sslProtocol_; }
+
+ private:
+  struct Account;
+  void PlainSession(const Account& a);
+  void SslSession(const Account& a);
+  void Examine(const Account& a, int count, pop3::Client& client, bool ssl);
+  pop3::Status OpenTls(const Account& a, pop3::Client& client);
+  void ReportConnectFailure(const Account& a, std::string_view detail, std::string_view logText);
+  void ReportLoginFailure(const Account& a, std::string_view detail, std::string_view logHead,
+                          std::string_view loginErrorText);
+  void ReportLostConnection(const Account& a, const pop3::Status& status);
+
+  CycleState& state_;
+  const Settings& settings_;
+  SessionPorts ports_;
+  SessionOptions options_;
+  int sslProtocol_ = 1;
+  pop3::Client* sslClient_ = nullptr;
+};
+
+}  // namespace pelimo
