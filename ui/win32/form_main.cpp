@@ -480,11 +480,18 @@ void TFormMain::OpenMenu(POINT screen) {
   }
   HMENU menu = BuildCharacterMenu(menuPictures_);
   if (menu == nullptr) return;
-  // Older systems get the menu lifted, as the character stands at the bottom of the screen.
+  // Older systems get the plain menu, lifted, as the character stands at the bottom of the
+  // screen; the others the side-bar menu at the pointer.
   const int generation = WindowsGeneration();
-  if (generation == 4 || generation == -1) screen.y -= 130;
+  UINT flags = TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON;
+  if (generation == 4 || generation == -1) {
+    screen.y -= 130;
+  } else {
+    sideBar_.Attach(menu);
+    flags |= TPM_VERPOSANIMATION;
+  }
   SetForegroundWindow(hwnd_);
-  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd_, nullptr);
+  TrackPopupMenu(menu, flags, screen.x, screen.y, 0, hwnd_, nullptr);
   PostMessageW(hwnd_, WM_NULL, 0, 0);
   DestroyMenu(menu);
 }
@@ -663,6 +670,12 @@ LRESULT TFormMain::HandleUnguarded(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEWHEEL:
       OnMouseWheel(wparam, lparam);
       return 0;
+    case WM_MEASUREITEM:
+      if (sideBar_.Measure(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam))) return TRUE;
+      break;
+    case WM_DRAWITEM:
+      if (sideBar_.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam))) return TRUE;
+      break;
     case WM_MOVING: {
       // Sideways only: the proposed rectangle keeps the window's current top and bottom.
       // (Windows passes 9 in wparam here, Wine 0; any move by the user comes this way.)

@@ -27,6 +27,7 @@
 #include "platform/win32/handles.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/picture_chooser.h"
+#include "ui/win32/side_bar_menu.h"
 #include "ui/win32/speech_library.h"
 
 namespace pelimo {
@@ -174,6 +175,7 @@ class TFormMain final : public MailTimerControl,
   std::unique_ptr<PumpingWait> ownWait_;
   std::unique_ptr<LogClock> logClock_;
   std::vector<win32::ScopedBitmap> menuPictures_;
+  SideBarMenu sideBar_;
   bool mailTimerEnabled_ = true;
   long long mailTimerIntervalMs_ = 60000;
   bool waitCursor_ = false;

@@ -100,7 +100,8 @@ void DrawGlobe(HDC dc) {
 void DrawPower(HDC dc) {
   Pen pen(dc, RGB(200, 30, 30), 2);
   // The ring, open at the top, and the bar through the gap.
-  Arc(dc, 2, 3, 15, 16, 11, 4, 5, 4);
+  // Counter-clockwise from the left of the gap round to its right: the long way.
+  Arc(dc, 2, 3, 15, 16, 5, 4, 11, 4);
   MoveToEx(dc, 8, 1, nullptr);
   LineTo(dc, 8, 9);
 }
@@ -111,14 +112,13 @@ void DrawQuestion(HDC dc) {
     Brush disc(dc, RGB(60, 170, 80));
     Ellipse(dc, 0, 0, 16, 16);
   }
-  Pen pen(dc, RGB(255, 255, 255), 2);
-  Arc(dc, 5, 3, 12, 9, 5, 6, 9, 9);
-  MoveToEx(dc, 9, 9, nullptr);
-  LineTo(dc, 8, 10);
-  LineTo(dc, 8, 11);
-  Brush dot(dc, RGB(255, 255, 255));
-  Pen dotPen(dc, RGB(255, 255, 255), 1);
-  Rectangle(dc, 7, 12, 10, 15);
+  win32::ScopedFont font(CreateFontW(-13, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                     CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, L"Arial"));
+  win32::ScopedSelectObject select(dc, font.get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  RECT all{0, 0, 16, 16};
+  DrawTextW(dc, L"?", 1, &all, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 }  // namespace
