@@ -16,6 +16,7 @@
 #include "core/lists/list_file.h"
 #include "core/settings/settings_file.h"
 #include "katanuki/dll/katanuki.h"
+#include "ui/win32/balloon/main_window_balloon.h"
 #include "ui/win32/desktop.h"
 #include "ui/win32/menu_pictures.h"
 #include "ui/win32/message_prompts.h"
@@ -136,7 +137,7 @@ TFormMain::TFormMain(HINSTANCE instance, FormMainOptions options)
     options_.accounts = ownAccounts_.get();
   }
   if (options_.balloon == nullptr) {
-    ownBalloon_ = std::make_unique<PlainBalloon>(state, settings, [this] { return hwnd_; }, &Exiting);
+    ownBalloon_ = MakeMainWindowBalloon(*this);
     options_.balloon = ownBalloon_.get();
   }
   if (options_.connection == nullptr) {

@@ -106,6 +106,8 @@ class TFormMain final : public MailTimerControl,
 
   CheckCycle& cycle() { return *cycle_; }
   bool SpeechAvailable() const { return speech_ != nullptr; }
+  // The speech library loaded at start-up (null without one); the balloon speaks through it.
+  SpeechLibrary* Speech() const { return speech_.get(); }
   const Picture& picture() const { return *picture_; }
 
   // Handlers.

@@ -18,7 +18,7 @@ class SpeechLibrary {
   virtual ~SpeechLibrary() = default;
 };
 
-// The library as found by the system's normal search (the program folder included).
+// The speech engine (TAquesTalk) from the program folder or the system folder.
 // Throws std::runtime_error with kSpeechLibraryError when it cannot be loaded.
 std::unique_ptr<SpeechLibrary> LoadSpeechLibrary();
 

@@ -1,0 +1,409 @@
+#include "ui/win32/balloon/form_message.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "ui/win32/balloon/system_desktop.h"
+#include "ui/win32/desktop.h"
+#include "ui/win32/sound/winmm_audio.h"
+#include "ui/win32/wide.h"
+
+namespace pelimo {
+
+namespace {
+
+constexpr int kFontPixels = 12;
+constexpr COLORREF kDefaultBack = RGB(255, 255, 193);
+constexpr COLORREF kDefaultText = RGB(0, 0, 0);
+// Settings colours that name no RGB value.
+constexpr ColorValue kClNone = 0x1FFFFFFF;
+constexpr ColorValue kClDefault = 0x20000000;
+
+bool RegisterFormMessageClass(WNDPROC procedure) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (GetClassInfoExW(instance, kFormMessageClass, &wc)) return true;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
+  wc.lpszClassName = kFormMessageClass;
+  return RegisterClassExW(&wc) != 0;
+}
+
+// Below every other window and out of the topmost band. Wine keeps an owned window topmost
+// whatever it is told, so for this one move the window stands without its owner.
+void SendToBottom(HWND hwnd) {
+  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  const LONG_PTR owner = GetWindowLongPtrW(hwnd, GWLP_HWNDPARENT);
+  if (owner != 0) SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, 0);
+  SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+  SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, kFlags);
+  if (owner != 0) SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, owner);
+}
+
+}  // namespace
+
+COLORREF ResolveColour(ColorValue value, COLORREF fallback) {
+  if (value == kClNone || value == kClDefault) return fallback;
+  if ((value & 0xFF000000u) == 0x80000000u) return GetSysColor(static_cast<int>(value & 0xFF));
+  if ((value & 0xFF000000u) != 0) return fallback;
+  return static_cast<COLORREF>(value);
+}
+
+TFormMessage::TFormMessage(const FormMessageContext& context, const FormMessageServices& services)
+    : context_(context), services_(services) {
+  if (services_.audio == nullptr) {
+    ownAudio_ = std::make_unique<WinMmAudio>();
+    services_.audio = ownAudio_.get();
+  }
+  if (services_.speech == nullptr) {
+    ownSpeech_ = std::make_unique<NoSpeech>();
+    services_.speech = ownSpeech_.get();
+  }
+  if (services_.desktop == nullptr) {
+    ownDesktop_ = std::make_unique<SystemBalloonDesktop>();
+    services_.desktop = ownDesktop_.get();
+  }
+  if (services_.pacer == nullptr) {
+    ownPacer_ = std::make_unique<MessagePumpFadePacer>();
+    services_.pacer = ownPacer_.get();
+  }
+  if (services_.outside == nullptr) throw std::logic_error("the balloon needs its owner's services");
+  behaviour_ = std::make_unique<BalloonBehaviour>(
+      *context_.state, *context_.settings, *context_.scheduleList, context_.pictureHeight,
+      BalloonPorts{*this, *services_.desktop, *services_.outside, *services_.audio, *services_.speech});
+}
+
+TFormMessage::~TFormMessage() {
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}
+
+bool TFormMessage::FormCreate() {
+  CycleState& state = *context_.state;
+  AppSettings& app = context_.settings->App;
+  if (!RegisterFormMessageClass(&TFormMessage::WindowProc)) return false;
+  // Owned like the character (by its hidden owner), so that no taskbar lists the balloon.
+  const HWND owner = context_.character != nullptr ? GetWindow(context_.character, GW_OWNER) : nullptr;
+  CreateWindowExW(WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_TOOLWINDOW, kFormMessageClass, kFormMessageCaption,
+                  WS_POPUP | WS_CLIPCHILDREN, 0, 0, 10, 10, owner, nullptr, GetModuleHandleW(nullptr), this);
+  if (hwnd_ == nullptr) return false;
+
+  // 1. The tick runs from the start; the balloon is invisible until its fade-in.
+  SetTimerRunning(true);
+  alphaBlending_ = true;
+  alpha_ = 0;
+
+  // 2, 3. Font and colours.
+  const BalloonLook look = LookOfBalloon(state.BalloonKind, app);
+  label_.Create(hwnd_, 0, 0);
+  label_.SetCursor(LoadCursorW(nullptr, IDC_HAND));
+  if (!label_.SetFont(Wide(look.fontName), kFontPixels)) {
+    label_.SetFont(Wide(kBalloonDefaultFont), kFontPixels);
+    if (state.BalloonKind != kBalloonKindReminder && state.BalloonKind != kBalloonKindNotice) {
+      app.FontName = kBalloonDefaultFont;
+    }
+  }
+  backColour_ = ResolveColour(look.background, kDefaultBack);
+  frameColour_ = ResolveColour(look.frame, kDefaultText);
+  background_.reset(CreateSolidBrush(backColour_));
+  keyAllowed_ = look.transparentBackground;
+  colourKey_ = keyAllowed_;
+  label_.SetColours(ResolveColour(look.text, kDefaultText), win32::kTransparentBackground);
+  icons_ = win32::IconStrip::FromResource(GetModuleHandleW(nullptr), win32::kBalloonIconsResource);
+  label_.SetIcons(&icons_);
+  label_.on_mouse_up = [this](win32::MouseButton button, POINT) {
+    behaviour_->LabelMouseUp(button == win32::MouseButton::kLeft    ? BalloonButton::kLeft
+                             : button == win32::MouseButton::kRight ? BalloonButton::kRight
+                                                                    : BalloonButton::kOther);
+  };
+  label_.on_anchor_click = [this](const std::string& href) { behaviour_->AnchorClick(href); };
+  ApplyLayering();
+
+  // 4. Display time.
+  mailTimerMs_ = DisplayTimeMs(state, app);
+  SetMailTimerRunning(true);
+
+  // 6. The text, with room for the tail below it.
+  label_.SetMarkup(state.BalloonText);
+  state.BalloonText.clear();
+  const int textWidth = label_.display_list().width;
+  const int textHeight = label_.display_list().height;
+  SetWindowPos(label_.hwnd(), nullptr, 0, 0, textWidth, textHeight + kBalloonTailHeight,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  // 7-9. Placement beside the character.
+  RECT character{};
+  if (context_.character != nullptr) GetWindowRect(context_.character, &character);
+  BalloonPlacementInput in;
+  in.spans = pelimo::ComputeDesktopSpans();
+  in.characterLeft = character.left;
+  in.pictureWidth = context_.pictureWidth;
+  in.pictureHeight = context_.pictureHeight;
+  in.labelWidth = textWidth;
+  in.labelHeight = textHeight;
+  in.taskbar = services_.desktop->Taskbar();
+  in.screenHeight = services_.desktop->ScreenHeight();
+  placement_ = PlaceBalloon(in);
+  SetWindowPos(hwnd_, nullptr, placement_.left, placement_.top, placement_.width, placement_.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  behaviour_->Placed(placement_);
+
+  // 10. The bubble with its tail; the system owns the region once it is set.
+  win32::ScopedRegion shape = MakeShape();
+  if (shape && SetWindowRgn(hwnd_, shape.get(), FALSE)) (void)shape.release();
+
+  // 11.
+  SetWindowPos(label_.hwnd(), nullptr, 0, kBalloonLabelTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
+win32::ScopedRegion TFormMessage::MakeShape() const {
+  const BalloonShape s = ShapeOfBalloon(placement_.width, placement_.height, behaviour_->TailOnLeft());
+  win32::ScopedRegion bubble(CreateRoundRectRgn(s.left, s.top, s.right, s.bottom, s.ellipse, s.ellipse));
+  POINT tail[3];
+  for (int i = 0; i < 3; ++i) tail[i] = {s.tail[static_cast<std::size_t>(i)].x, s.tail[static_cast<std::size_t>(i)].y};
+  win32::ScopedRegion triangle(CreatePolygonRgn(tail, 3, WINDING));
+  if (bubble && triangle) CombineRgn(bubble.get(), bubble.get(), triangle.get(), RGN_XOR);
+  return bubble;
+}
+
+void TFormMessage::FormShow() {
+  ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+  SetTimer(hwnd_, kShowTimer, kTickMs, nullptr);
+}
+
+void TFormMessage::ShowModal() {
+  if (!FormCreate()) return;
+  // Modal: the character takes no clicks while its balloon shows.
+  const bool characterWasEnabled = context_.character != nullptr && IsWindowEnabled(context_.character);
+  if (characterWasEnabled) EnableWindow(context_.character, FALSE);
+  FormShow();
+  if (services_.onShown) services_.onShown(*this);
+  MSG msg;
+  while (!closed_) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (got < 0) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  if (characterWasEnabled && IsWindow(context_.character)) EnableWindow(context_.character, TRUE);
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}
+
+void TFormMessage::ApplyLayering() {
+  if (hwnd_ == nullptr) return;
+  const BYTE alpha = static_cast<BYTE>(alphaBlending_ ? std::clamp(alpha_, 0, 255) : 255);
+  SetLayeredWindowAttributes(hwnd_, backColour_, alpha, LWA_ALPHA | (colourKey_ ? LWA_COLORKEY : 0));
+}
+
+void TFormMessage::PaintBackground(HDC dc) {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  FillRect(dc, &client, background_ ? background_.get() : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  win32::ScopedRegion outline = MakeShape();
+  win32::ScopedBrush frame(CreateSolidBrush(frameColour_));
+  if (outline && frame) FrameRgn(dc, outline.get(), frame.get(), 1, 1);
+}
+
+LRESULT CALLBACK TFormMessage::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<TFormMessage*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    form->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<TFormMessage*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    form->hwnd_ = nullptr;
+    form->closed_ = true;
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  // Nothing may leave a handler towards the system: errors go to the application's handler.
+  try {
+    return form->Handle(message, wparam, lparam);
+  } catch (const std::exception& error) {
+    if (form->services_.onError) form->services_.onError(error);
+  } catch (...) {
+    if (form->services_.onError) form->services_.onError(std::runtime_error("unknown error"));
+  }
+  return 0;
+}
+
+LRESULT TFormMessage::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      PaintBackground(reinterpret_cast<HDC>(wparam));
+      return 1;
+    case WM_PRINTCLIENT:
+      PaintBackground(reinterpret_cast<HDC>(wparam));
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      const HDC dc = BeginPaint(hwnd_, &ps);
+      PaintBackground(dc);
+      EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    case WM_TIMER:
+      if (wparam == kShowTimer) {
+        KillTimer(hwnd_, kShowTimer);
+        behaviour_->ShowTimerTimer();
+      } else if (wparam == kTimer) {
+        behaviour_->TimerTimer();
+      } else if (wparam == kMailTimer) {
+        behaviour_->MailTimerTimer();
+      }
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (GET_WHEEL_DELTA_WPARAM(wparam) < 0) {
+        behaviour_->WheelDown();
+      } else {
+        behaviour_->WheelUp();
+      }
+      return 0;
+    case WM_MOUSEACTIVATE:
+      // A click on the balloon does not take the focus from the user's window.
+      return MA_NOACTIVATE;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 alone must not close the balloon by accident; with Shift or Ctrl it does.
+      if (wparam == VK_F4 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0) return 0;
+      break;
+    case WM_CLOSE:
+      Close();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+void TFormMessage::SetAlphaBlending(bool on) {
+  alphaBlending_ = on;
+  ApplyLayering();
+}
+
+void TFormMessage::SetBalloonOpacity(int value) {
+  alpha_ = value;
+  ApplyLayering();
+}
+
+void TFormMessage::SetCharacterOpacity(int value) {
+  if (context_.character == nullptr) return;
+  SetLayeredWindowAttributes(context_.character, 0, static_cast<BYTE>(std::clamp(value, 0, 255)), LWA_ALPHA);
+}
+
+void TFormMessage::Wait(int ms) { services_.pacer->Wait(ms); }
+
+int TFormMessage::MeasureOneMsSleep() { return services_.pacer->MeasureOneMsSleep(); }
+
+BalloonBounds TFormMessage::Bounds() const {
+  RECT r{};
+  if (hwnd_ != nullptr) GetWindowRect(hwnd_, &r);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void TFormMessage::SetTop(int top) {
+  if (hwnd_ == nullptr) return;
+  const BalloonBounds b = Bounds();
+  if (b.top != top) SetWindowPos(hwnd_, nullptr, b.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int TFormMessage::LabelTop() const {
+  if (label_.hwnd() == nullptr) return 0;
+  RECT r{};
+  GetWindowRect(label_.hwnd(), &r);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+  return r.top;
+}
+
+int TFormMessage::LabelHeight() const {
+  if (label_.hwnd() == nullptr) return 0;
+  RECT r{};
+  GetWindowRect(label_.hwnd(), &r);
+  return r.bottom - r.top;
+}
+
+void TFormMessage::MoveLabel(int top) {
+  if (label_.hwnd() == nullptr) return;
+  SetWindowPos(label_.hwnd(), nullptr, 0, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  UpdateWindow(hwnd_);
+}
+
+void TFormMessage::ClearLabel() { label_.SetMarkup(""); }
+
+void TFormMessage::SetTransparentColour(bool on) {
+  const bool key = on && keyAllowed_;
+  if (key == colourKey_) return;
+  colourKey_ = key;
+  ApplyLayering();
+}
+
+void TFormMessage::PlaceInWindowOrder(bool atBottom) {
+  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  if (atBottom) {
+    if (context_.character != nullptr) SendToBottom(context_.character);
+    if (hwnd_ != nullptr) SendToBottom(hwnd_);
+  } else {
+    if (context_.character != nullptr) SetWindowPos(context_.character, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
+    if (hwnd_ != nullptr) SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
+  }
+}
+
+void TFormMessage::Hide() {
+  if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
+}
+
+void TFormMessage::Close() {
+  closed_ = true;
+  if (hwnd_ != nullptr) {
+    KillTimer(hwnd_, kTimer);
+    KillTimer(hwnd_, kMailTimer);
+    KillTimer(hwnd_, kShowTimer);
+    // Wakes the modal loop, which then ends.
+    PostMessageW(hwnd_, WM_NULL, 0, 0);
+  }
+}
+
+void TFormMessage::SetTimerRunning(bool running) {
+  timerRunning_ = running;
+  if (hwnd_ == nullptr) return;
+  if (running) {
+    SetTimer(hwnd_, kTimer, kTickMs, nullptr);
+  } else {
+    KillTimer(hwnd_, kTimer);
+  }
+}
+
+void TFormMessage::SetMailTimerRunning(bool running) {
+  // A display time of 0 (or beyond what a timer holds) never ends by itself.
+  mailTimerRunning_ = running && mailTimerMs_ > 0 && mailTimerMs_ <= 0x7FFFFFFF;
+  if (hwnd_ == nullptr) return;
+  if (mailTimerRunning_) {
+    SetTimer(hwnd_, kMailTimer, static_cast<UINT>(mailTimerMs_), nullptr);
+  } else {
+    KillTimer(hwnd_, kMailTimer);
+  }
+}
+
+void TFormMessage::FocusCharacter() {
+  if (context_.character != nullptr && IsWindow(context_.character)) {
+    EnableWindow(context_.character, TRUE);
+    SetFocus(context_.character);
+  }
+}
+
+void FormMessageBalloon::ShowModal() {
+  TFormMessage form(context_(), services_);
+  form.ShowModal();
+}
+
+}  // namespace pelimo
