@@ -87,7 +87,7 @@ S: .
        "  #6 ok Subject: f\\r\\n\n",
        3},
 
-      // The replies already asked for are read before QUIT, or QUIT would get a TOP reply.
+      // The replies already asked for are read before the next command, or it would get a TOP reply.
       {"stopping early still reads the replies in flight",
        After(kCapaPipelining, R"(C: TOP 1 0
 C: TOP 2 0
@@ -101,13 +101,13 @@ S: .
 S: +OK
 S: Subject: c
 S: .
-C: QUIT
-S: +OK Logging out.
+C: STAT
+S: +OK 3 30
 )"),
-       "connect; login alice secret; batch 0 1,2,3 stop=1; quit",
+       "connect; login alice secret; batch 0 1,2,3 stop=1; stat",
        "connect: ok\nlogin alice secret: ok\nbatch 0 1,2,3 stop=1: ok\n"
        "  #1 ok Subject: a\\r\\n\n"
-       "quit: ok\n",
+       "stat: ok 3 30\n",
        3},
 
       {"a cut in the middle hands over what was complete",
