@@ -1,6 +1,7 @@
 #include "check/filter/filter_rules.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "check/balloon/markup.h"
 #include "check/mime/header_block.h"
@@ -113,6 +114,9 @@ BalloonRow RowFrom(const ListedMessage& message, std::string key, int count) {
 std::vector<BalloonRow> FoldMailingLists(std::span<const ListedMessage> messages,
                                          std::span<const std::string> sendToEntries) {
   std::vector<BalloonRow> rows;
+  // The first group row of each key, by the key in lower case: a mailbox of thousands of list
+  // messages must not compare every message with every row.
+  std::unordered_map<std::string, std::size_t> groupByKey;
   std::vector<bool> inSomeList(messages.size(), false);
   for (std::size_t m = 0; m < messages.size(); ++m) {
     const ListedMessage& message = messages[m];
@@ -121,13 +125,12 @@ std::vector<BalloonRow> FoldMailingLists(std::span<const ListedMessage> messages
       inSomeList[m] = true;
       // A group is found by the whole Reply-To address, so an entry that is only part of it
       // never collects more than the message that opened it.
-      auto group = std::find_if(rows.begin(), rows.end(), [&](const BalloonRow& row) {
-        return EqualsIgnoringAsciiCase(row.Key, message.ReplyTo);
-      });
-      if (group == rows.end()) {
+      const auto group = groupByKey.find(ToAsciiLower(message.ReplyTo));
+      if (group == groupByKey.end()) {
+        groupByKey.emplace(ToAsciiLower(entry), rows.size());
         rows.push_back(RowFrom(message, entry, 1));
       } else {
-        ++group->Count;
+        ++rows[group->second].Count;
       }
     }
   }

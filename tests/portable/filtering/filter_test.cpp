@@ -50,8 +50,9 @@ TEST(Filtering, ListsEveryMessageWithItsLogLineAndBlock) {
       MakeMail("=?Shift_JIS?B?jlKTYw==?= <yamada@example.jp>", "=?UTF-8?B?SFRNTOODoeODvOODqw==?=",
                "m3@x", "Content-Type: multipart/mixed; boundary=b\n"),
   };
-  w.connector.AddConnection(MailboxScript(Kind::kPlain, mails, false).Build());
+  w.Serve(MailboxScript(Kind::kPlain, mails, false).Build());
   w.Check();
+  EXPECT_EQ(w.Transcript(), w.expected);
 
   EXPECT_EQ(ListedLines(w.state.CheckLog),
             (std::vector<std::string>{"1.()\talice@example.jp\ttaro@example.jp\t会議の件",
@@ -118,15 +119,15 @@ TEST(Filtering, SpamIsDeletedAndOptionallyKept) {
     w.settings.Account(1).ID = c.accountId;
     w.data.WriteList(kMeiwakuListFile, c.spamList);
     const MailboxScript mailbox(Kind::kPlain, c.mails, false);
-    w.connector.AddConnection(mailbox.Build([&](pop3::Script& s) {
+    w.Serve(mailbox.Build([&](pop3::Script& s) {
       for (int n : c.spamNumbers) {
         if (c.save == 1) mailbox.Retr(s, n);
         s.Client("DELE " + std::to_string(n)).Server("+OK Marked to be deleted.");
       }
     }));
     w.Check();
+    EXPECT_EQ(w.Transcript(), w.expected);
 
-    EXPECT_EQ(w.Transcript(), w.connector.sessions()[0]->transcript);
     std::vector<std::string> files;
     for (const auto& [name, bytes] : w.data.SpamFiles()) {
       files.push_back(name);
@@ -155,7 +156,7 @@ TEST(Filtering, TheCopyIsCompleteBeforeTheDeletionIsSent) {
   w.settings.App.meiwakuSave2File = 1;
   w.data.WriteList(kMeiwakuListFile, {"Sale"});
   const MailboxScript mailbox(Kind::kPlain, {MakeMail("a@x", "Sale", "a@x")}, false);
-  w.connector.AddConnection(mailbox.Build([&](pop3::Script& s) {
+  w.Serve(mailbox.Build([&](pop3::Script& s) {
     mailbox.Retr(s, 1);
     s.Client("DELE 1").Server("+OK");
   }));
@@ -170,6 +171,7 @@ TEST(Filtering, TheCopyIsCompleteBeforeTheDeletionIsSent) {
     for (const auto& [name, bytes] : w.data.SpamFiles()) filesAtDele.push_back(name);
   });
   w.Check();
+  EXPECT_EQ(w.Transcript(), w.expected);
   ASSERT_TRUE(sawDele);
   EXPECT_EQ(filesAtDele, std::vector<std::string>{"[20240131 090507123] Sale.eml"});
 }
@@ -197,9 +199,10 @@ TEST(Filtering, SpamThatCannotBeRetrievedWholeIsNeitherKeptNorDeleted) {
     w.settings.App.meiwaku = 1;
     w.settings.App.meiwakuSave2File = 1;
     w.data.WriteList(kMeiwakuListFile, {"Sale"});
-    w.connector.AddConnection(
+    w.Serve(
         MailboxScript(Kind::kPlain, {spam, other}, false).Build(c.retr, c.quit));
     EXPECT_NO_THROW(w.Check());
+    EXPECT_EQ(w.Transcript(), w.expected);
     EXPECT_TRUE(w.data.SpamFiles().empty());
     EXPECT_FALSE(Contains(w.Transcript(), "DELE"));
     EXPECT_EQ(w.state.CheckError, c.checkError);
@@ -220,8 +223,9 @@ TEST(Filtering, ACopyThatCannotBeWrittenStopsTheCheckBeforeTheDeletion) {
   // A file where the folder should be: the folder cannot be made.
   std::ofstream(w.data.native() / kSpamFolderName) << "in the way";
   const MailboxScript mailbox(Kind::kPlain, {MakeMail("a@x", "Sale", "a@x")}, false);
-  w.connector.AddConnection(mailbox.Build([&](pop3::Script& s) { mailbox.Retr(s, 1); }, false));
+  w.Serve(mailbox.Build([&](pop3::Script& s) { mailbox.Retr(s, 1); }, false));
   EXPECT_THROW(w.Check(), SpamArchiveError);
+  EXPECT_EQ(w.Transcript(), w.expected);
   EXPECT_FALSE(Contains(w.Transcript(), "DELE"));
   EXPECT_FALSE(Contains(w.Transcript(), "QUIT"));
   EXPECT_TRUE(w.connector.sessions()[0]->released);
@@ -235,8 +239,9 @@ TEST(Filtering, ReadMailIsLeftOutOnlyWithKidokuAndStillCountsAsPresent) {
   for (const int kidoku : {0, 1}) {
     SessionWorld w;
     w.settings.App.Kidoku = kidoku;
-    w.connector.AddConnection(MailboxScript(Kind::kPlain, mails, false).Build());
+    w.Serve(MailboxScript(Kind::kPlain, mails, false).Build());
     w.Check();
+    EXPECT_EQ(w.Transcript(), w.expected);
     std::vector<std::string> listed;
     for (const std::string& line : ListedLines(w.state.CheckLog)) listed.push_back(line.substr(0, 6));
     const std::vector<std::string> withKidoku = {"1.(R)\t", "2.(ro)", "3.()\ta"};
@@ -267,8 +272,9 @@ TEST(Filtering, AnAccountWhoseMailWasDismissedStaysAwayUntilItChanges) {
     SessionWorld w;
     w.state.SeenMessageIds[1] = "<1@x><2@x>";
     w.state.BalloonDismissed = c.dismissed;
-    w.connector.AddConnection(MailboxScript(Kind::kPlain, c.mails, false).Build());
+    w.Serve(MailboxScript(Kind::kPlain, c.mails, false).Build());
     w.Check();
+    EXPECT_EQ(w.Transcript(), w.expected);
     EXPECT_EQ(w.state.BalloonKind, c.changed ? static_cast<int>(c.mails.size()) : 0);
     EXPECT_EQ(w.state.AccountsWithMail, c.changed ? "1000000" : "000000");
     EXPECT_EQ(w.state.AccountBlock[1].empty(), !c.changed);
@@ -292,8 +298,9 @@ TEST(Filtering, MailingListsAndSecretSendersReachTheCounts) {
       MakeMail("b@x", "list 2", "l2@x", "Reply-To: ML <ml@lists.example>\n"),
       MakeMail("c@x", "plain", "p@x"),
   };
-  w.connector.AddConnection(MailboxScript(Kind::kPlain, mails, false).Build());
+  w.Serve(MailboxScript(Kind::kPlain, mails, false).Build());
   w.Check();
+  EXPECT_EQ(w.Transcript(), w.expected);
   EXPECT_EQ(w.state.BalloonKind, 4);
   EXPECT_EQ(w.state.HiddenCount, 1);
   const std::string& block = w.state.AccountBlock[1];
@@ -326,13 +333,14 @@ TEST(Filtering, PipelinedHeaderFetchesLeaveTheSameTraces) {
     w.settings.App.Kidoku = 1;
     w.data.WriteList(kMeiwakuListFile, {"Sale"});
     const MailboxScript mailbox(kind, mails, pipelining);
-    w.connector.AddConnection(mailbox.Build([&](pop3::Script& s) {
+    w.Serve(mailbox.Build([&](pop3::Script& s) {
       for (int n = 7; n <= 40; n += 7) {
         mailbox.Retr(s, n);
         s.Client("DELE " + std::to_string(n)).Server("+OK");
       }
     }));
     w.Check();
+    EXPECT_EQ(w.Transcript(), w.expected);
     EXPECT_EQ(w.state.CheckError, kCheckErrorNone);
     Outcome o{w.state.CheckLog, w.Transcript(), w.state.AccountBlock[1],
               w.state.CurrentMessageIds[1], w.data.SpamFiles(),
@@ -368,10 +376,10 @@ TEST(Filtering, TheSslSessionReadsHeadersItsOwnWay) {
     if (kind == Kind::kSsl) w.settings.Account(1).SSL = 1;
     w.data.WriteList(kSendToListFile, {"ml@lists.example"});
     // Built for TOP n 1 (plain) or TOP n 0 (SSL): the script fails on any other command.
-    w.connector.AddConnection(MailboxScript(kind, mails, false).Build());
+    w.Serve(MailboxScript(kind, mails, false).Build());
     w.Check();
+    EXPECT_EQ(w.Transcript(), w.expected);
     EXPECT_EQ(w.state.CheckError, kCheckErrorNone);
-    EXPECT_EQ(w.Transcript(), w.connector.sessions()[0]->transcript);
     (kind == Kind::kPlain ? plainBlock : sslBlock) = w.state.AccountBlock[1];
   }
   // Plain: the first Reply-To address is the list's own, so both messages join one group.
@@ -390,8 +398,9 @@ TEST(Filtering, AMessageTheServerNoLongerShowsIsPassedBy) {
   SessionWorld w;
   const std::vector<Mail> mails = {MakeMail("a@x", "one", "1@x"), MakeMail("b@x", "two", "2@x"),
                                    MakeMail("c@x", "three", "3@x")};
-  w.connector.AddConnection(MailboxScript(Kind::kPlain, mails, true).Missing(2).Build());
+  w.Serve(MailboxScript(Kind::kPlain, mails, true).Missing(2).Build());
   w.Check();
+  EXPECT_EQ(w.Transcript(), w.expected);
   EXPECT_EQ(w.state.CheckError, kCheckErrorNone);
   EXPECT_EQ(w.state.BalloonKind, 2);
   EXPECT_EQ(w.state.CurrentMessageIds[1], "<1@x><3@x>");
@@ -405,8 +414,9 @@ TEST(Filtering, AConnectionLostDuringTheHeadersEndsTheAccountWithAnError) {
   s.Client("CAPA").Server("-ERR no CAPA here");
   s.Client("TOP 1 1").Server("+OK").Server("From: a@x").Server("Subject: one").Server("").Server(".");
   s.Client("TOP 2 1").Server("+OK").Server("From: b@x").Close();
-  w.connector.AddConnection(s);
+  w.Serve(s);
   EXPECT_NO_THROW(w.Check());
+  EXPECT_EQ(w.Transcript(), w.expected);
   EXPECT_EQ(w.state.CheckError, kCheckErrorUnreachable);
   EXPECT_EQ(w.state.ErrorDetails, "<BR>　[main] サーバーとの接続が切れました");
   EXPECT_EQ(ListedLines(w.state.CheckLog), std::vector<std::string>{"1.()\t\ta@x\tone"});

@@ -120,6 +120,17 @@ std::vector<SessionCase> Cases() {
        {1000},
        1},
 
+      {"plain, a refusal in markup characters is shown literally",
+       nullptr,
+       {std::string("S: +OK hi\nC: USER alice\nS: -ERR <b>no</b> & bye\n"),
+        std::string("S: +OK hi\nC: USER alice\nS: -ERR <b>no</b> & bye\n")},
+       "Account : main\r\n+OK hi\r\n" + loginError +
+           "-ERR <b>no</b> & bye\r\nUser Account Error\r\n" + kSep,
+       kCheckErrorLogin,
+       "<BR>　[main] -ERR &lt;b&gt;no&lt;/b&gt; && bye User Account Error",
+       {1000},
+       1},
+
       {"plain, login refused once and accepted on a fresh connection",
        nullptr,
        {kPassRefused, kPlainEmpty},
@@ -394,8 +405,9 @@ TEST(AccountSession, AnEmptyMailboxIsExaminedOnlyInAManualCheck) {
       if (ssl) Ssl(w);
       w.state.ManualCheck = manual;
       w.state.CurrentMessageIds[1] = "<stale@x>";
-      w.connector.AddConnection(pop3::ParseScript(ssl ? kSslEmpty : kPlainEmpty));
+      w.Serve(pop3::ParseScript(ssl ? kSslEmpty : kPlainEmpty));
       w.Check();
+      EXPECT_EQ(w.Transcript(), w.expected);
       EXPECT_EQ(w.state.CurrentMessageIds[1], manual ? "" : "<stale@x>") << ssl << manual;
       EXPECT_EQ(w.state.AccountsWithMail, "000000");
       EXPECT_EQ(w.state.BalloonKind, 0);

@@ -144,6 +144,13 @@ struct SessionWorld {
     session.CheckAccount(account);
   }
 
+  // Adds a scripted connection; its "C:" lines join what the session must send.
+  void Serve(const pop3::Script& script) {
+    expected += script.expected_transcript();
+    connector.AddConnection(script);
+  }
+  std::string expected;
+
   // Every byte the client sent, over all connections, in order.
   std::string Transcript() const {
     std::string all;
