@@ -26,16 +26,6 @@ struct Question {
 };
 thread_local Question* t_question = nullptr;
 
-LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  Question* q = t_question;
-  if (q == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
-  if (message == WM_DESTROY && q->checkBox != nullptr && !q->read) {
-    q->checked = SendMessageW(q->checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    q->read = true;
-  }
-  return CallWindowProcW(q->boxProc, hwnd, message, wparam, lparam);
-}
-
 RECT ChildRect(HWND parent, HWND child) {
   RECT r{};
   GetWindowRect(child, &r);
@@ -49,8 +39,12 @@ struct Layout {
   int buttonsTop = 1 << 30;
 };
 
+bool Shown(HWND child) { return (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// Only the controls that show count: the system's box may hold hidden buttons of every kind.
 BOOL CALLBACK MeasureChild(HWND child, LPARAM lparam) {
   auto* layout = reinterpret_cast<Layout*>(lparam);
+  if (!Shown(child)) return TRUE;
   HWND parent = GetParent(child);
   const RECT r = ChildRect(parent, child);
   layout->leftmost = std::min<int>(layout->leftmost, r.left);
@@ -71,6 +65,7 @@ struct Shift {
 
 BOOL CALLBACK MoveButtonDown(HWND child, LPARAM lparam) {
   const auto* shift = reinterpret_cast<const Shift*>(lparam);
+  if (!Shown(child)) return TRUE;
   HWND parent = GetParent(child);
   const RECT r = ChildRect(parent, child);
   if (r.top >= shift->below) {
@@ -115,19 +110,35 @@ void AddCheckBox(Question& q, HWND box) {
                                GetModuleHandleW(nullptr), nullptr);
   if (font != nullptr) SendMessageW(q.checkBox, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   SendMessageW(q.checkBox, BM_SETCHECK, q.checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  q.boxProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BoxProc)));
+}
+
+// The box lays its controls out in WM_INITDIALOG; the check box joins right after that, and
+// is read back when the box goes away.
+LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  Question* q = t_question;
+  if (q == nullptr || q->boxProc == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (message == WM_INITDIALOG) {
+    const LRESULT result = CallWindowProcW(q->boxProc, hwnd, message, wparam, lparam);
+    AddCheckBox(*q, hwnd);
+    return result;
+  }
+  if (message == WM_DESTROY && q->checkBox != nullptr && !q->read) {
+    q->checked = SendMessageW(q->checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    q->read = true;
+  }
+  return CallWindowProcW(q->boxProc, hwnd, message, wparam, lparam);
 }
 
 LRESULT CALLBACK CbtHook(int code, WPARAM wparam, LPARAM lparam) {
   Question* q = t_question;
-  if (q != nullptr && code == HCBT_ACTIVATE && q->box == nullptr) {
+  if (q != nullptr && code == HCBT_CREATEWND && q->box == nullptr) {
     const HWND hwnd = reinterpret_cast<HWND>(wparam);
     wchar_t cls[16] = {};
     GetClassNameW(hwnd, cls, 16);
     if (lstrcmpW(cls, L"#32770") == 0) {
       q->box = hwnd;
-      AddCheckBox(*q, hwnd);
+      q->boxProc = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BoxProc)));
     }
   }
   return CallNextHookEx(q != nullptr ? q->hook : nullptr, code, wparam, lparam);

@@ -1,0 +1,397 @@
+// TFormMessage as a real window under Wine, with recording players and a recording shell.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "../../portable/balloonwin/fakes.h"
+#include "support.h"
+#include "ui/win32/balloon/ask_with_check_box.h"
+#include "ui/win32/balloon/form_message.h"
+#include "ui/win32/balloon/system_desktop.h"
+
+namespace pelimo {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr int kPictureWidth = 118;
+constexpr int kPictureHeight = 125;
+
+int TaskbarTop() {
+  HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+  RECT r{};
+  if (tray != nullptr && GetWindowRect(tray, &r) && r.top > 0) return r.top;
+  return GetSystemMetrics(SM_CYSCREEN);
+}
+
+bool BalloonIsTopmost(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+RECT WindowRect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return r;
+}
+
+bool InRegion(HWND hwnd, int x, int y) {
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  const bool has = GetWindowRgn(hwnd, rgn) != ERROR;
+  const bool inside = has && PtInRegion(rgn, x, y) != FALSE;
+  DeleteObject(rgn);
+  return inside;
+}
+
+// The real taskbar and screen, a clock and a mouse of the test's choosing.
+class TestDesktop : public SystemBalloonDesktop {
+ public:
+  Point CursorPos() override { return cursor; }
+  std::string TimeOfDay() override { return time; }
+  Point cursor{-1, -1};
+  std::string time = "09:00:01";
+};
+
+// A stand-in for the character: a layered window on the taskbar, owned by a hidden window.
+class FakeCharacter {
+ public:
+  explicit FakeCharacter(int left) {
+    owner_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_LAYERED, L"STATIC", L"character", WS_POPUP | WS_VISIBLE, left,
+                            TaskbarTop() - kPictureHeight + 1, kPictureWidth, kPictureHeight, owner_, nullptr,
+                            nullptr, nullptr);
+    SetLayeredWindowAttributes(hwnd_, 0, 200, LWA_ALPHA);
+  }
+  ~FakeCharacter() {
+    DestroyWindow(hwnd_);
+    DestroyWindow(owner_);
+  }
+  HWND hwnd() const { return hwnd_; }
+  int opacity() const {
+    BYTE alpha = 0;
+    GetLayeredWindowAttributes(hwnd_, nullptr, &alpha, nullptr);
+    return alpha;
+  }
+
+ private:
+  HWND owner_ = nullptr;
+  HWND hwnd_ = nullptr;
+};
+
+class BalloonWindowTest : public ::testing::Test {
+ protected:
+  BalloonWindowTest() {
+    settings.App.Sound = "C:\\s\\mail.wav";
+    settings.App.Sound2 = "C:\\s\\none.mp3";
+    settings.App.FontName = "MS UI Gothic";
+    settings.App.AlphaLevel = 55;
+    for (int i = 1; i <= kAccountCount; ++i) state.CurrentMessageIds[i] = "<m" + std::to_string(i) + ">";
+  }
+
+  // Shows a balloon over a character at `left`; `drive` runs while it shows. A balloon still
+  // open after `drive` is closed (and `leftOpen` says so).
+  void Show(int left, const std::string& markup, const std::function<void(TFormMessage&)>& drive) {
+    character = std::make_unique<FakeCharacter>(left);
+    state.BalloonText = markup;
+    FormMessageContext context;
+    context.state = &state;
+    context.settings = &settings;
+    context.scheduleList = &schedule;
+    context.character = character->hwnd();
+    context.pictureWidth = kPictureWidth;
+    context.pictureHeight = kPictureHeight;
+    FormMessageServices services;
+    services.audio = &audio;
+    services.speech = &speech;
+    services.outside = &outside;
+    services.desktop = &desktop;
+    services.pacer = &pacer;
+    services.onError = [this](const std::exception& e) { errors.push_back(e.what()); };
+    services.onShown = [&](TFormMessage& form) {
+      drive(form);
+      leftOpen = form.hwnd() != nullptr && !form.behaviour().Closed();
+      if (leftOpen) PostMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+    };
+    TFormMessage form(context, services);
+    form.ShowModal();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+  }
+
+  static void Tick(TFormMessage& form, UINT_PTR timer, int times = 1) {
+    for (int i = 0; i < times; ++i) SendMessageW(form.hwnd(), WM_TIMER, timer, 0);
+  }
+  static void Click(TFormMessage& form, UINT message) { SendMessageW(form.labelWindow(), message, 0, MAKELPARAM(4, 4)); }
+
+  CycleState state;
+  Settings settings;
+  std::vector<std::string> schedule;
+  test::RecordingAudio audio;
+  test::RecordingSpeech speech;
+  test::FakeOutside outside;
+  TestDesktop desktop;
+  test::QuickPacer pacer;
+  std::unique_ptr<FakeCharacter> character;
+  std::vector<std::string> errors;
+  bool leftOpen = false;
+};
+
+const char kMailText[] =
+    "<BR><SUP><B>　【アカウント】：仕事　</B></SUP><BR>"
+    "　<U>山田 太郎 &lt;taro@example.jp&gt; 様</U>  <BR>　<IMG src=\"idx:0\"><IMG src=\"idx:3\"> 『見積書の件』  <BR><BR>";
+
+TEST_F(BalloonWindowTest, StandsOnTheCharacterTowardsTheMiddleWithItsTailOnThatSide) {
+  const int screen = GetSystemMetrics(SM_CXSCREEN);
+  const struct {
+    int characterLeft;
+    bool tailOnLeft;
+  } cases[] = {{200, true}, {screen - 300, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.characterLeft);
+    state.BalloonKind = 1;
+    Show(c.characterLeft, kMailText, [&](TFormMessage& form) {
+      const RECT r = WindowRect(form.hwnd());
+      const int width = r.right - r.left;
+      const int height = r.bottom - r.top;
+      EXPECT_GT(width, 150);
+      const RECT label = WindowRect(form.labelWindow());
+      EXPECT_EQ(label.top - r.top, 3);
+      EXPECT_EQ(label.right - label.left, width);
+      EXPECT_EQ(label.bottom - label.top, height);
+      EXPECT_EQ(form.label().display_list().height + 10, height);
+      if (c.tailOnLeft) {
+        EXPECT_EQ(r.left, c.characterLeft + kPictureWidth / 4);
+      } else {
+        EXPECT_EQ(r.right, c.characterLeft + 2 * (kPictureWidth / 4));
+      }
+      // The lowest row lies on the character's top row.
+      EXPECT_EQ(r.bottom - 1, TaskbarTop() - kPictureHeight + 1);
+      EXPECT_EQ(form.behaviour().TailOnLeft(), c.tailOnLeft);
+      // The tail: inside the region on its own side only; the bubble's corners are cut.
+      const int tailX = c.tailOnLeft ? 12 : width - 12;
+      const int otherX = c.tailOnLeft ? width - 12 : 12;
+      EXPECT_TRUE(InRegion(form.hwnd(), tailX, height - 4));
+      EXPECT_FALSE(InRegion(form.hwnd(), otherX, height - 4));
+      EXPECT_TRUE(InRegion(form.hwnd(), width / 2, height / 2));
+      EXPECT_FALSE(InRegion(form.hwnd(), 1, 1));
+      EXPECT_TRUE(BalloonIsTopmost(form.hwnd()));
+      EXPECT_EQ(form.opacity(), 0) << "invisible until the fade-in";
+      EXPECT_TRUE(state.BalloonText.empty()) << "the balloon takes the text over";
+      Tick(form, TFormMessage::kMailTimer);
+    });
+    EXPECT_FALSE(leftOpen);
+  }
+}
+
+TEST_F(BalloonWindowTest, TextTallerThanTheRoomScrollsAfterASecond) {
+  std::string tall;
+  for (int i = 0; i < 80; ++i) tall += "　" + std::to_string(i) + " 行目のテキスト<BR>";
+  state.BalloonKind = 3;
+  Show(300, tall, [&](TFormMessage& form) {
+    const RECT r = WindowRect(form.hwnd());
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.bottom - r.top, TaskbarTop() + 2 - kPictureHeight);
+    EXPECT_TRUE(form.behaviour().AutoScroll());
+    const auto labelTop = [&] {
+      const RECT l = WindowRect(form.labelWindow());
+      return static_cast<int>(l.top - WindowRect(form.hwnd()).top);
+    };
+    Tick(form, TFormMessage::kTimer, 10);
+    EXPECT_EQ(labelTop(), 3);
+    Tick(form, TFormMessage::kTimer);
+    EXPECT_EQ(labelTop(), 3 - 8);
+    Tick(form, TFormMessage::kTimer, 4);
+    EXPECT_EQ(labelTop(), 3 - 40);
+    EXPECT_EQ(WindowRect(form.hwnd()).top, 0) << "the tick keeps the balloon in place";
+    SendMessageW(form.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(labelTop(), 3 - 56);
+    EXPECT_FALSE(form.behaviour().AutoScroll()) << "a wheel turn stops the automatic scrolling";
+    Tick(form, TFormMessage::kTimer, 3);
+    EXPECT_EQ(labelTop(), 3 - 56);
+    SendMessageW(form.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(labelTop(), 3 - 40);
+  });
+  EXPECT_TRUE(leftOpen);
+}
+
+struct ClickCase {
+  const char* name;
+  int leftButton;
+  int mailDialog;
+  bool tick;
+  AskAnswer answer;
+  bool closes;
+  Lines opened;
+  bool dismissed;
+  int mailDialogAfter;
+};
+
+TEST_F(BalloonWindowTest, ClickActionsThroughTheLabel) {
+  const ClickCase cases[] = {
+      {"0 nothing", 0, 0, false, AskAnswer::kYes, false, {}, false, 0},
+      {"1 with MailDialog 1", 1, 1, false, AskAnswer::kYes, true, {"C:\\mua.exe -two"}, false, 1},
+      {"1 with MailDialog 0, Yes", 1, 0, false, AskAnswer::kYes, true, {"C:\\mua.exe -two"}, false, 0},
+      {"1 with MailDialog 0, No and the box checked", 1, 0, true, AskAnswer::kNo, true, {}, true, 1},
+      {"2 close", 2, 0, false, AskAnswer::kYes, true, {}, false, 0},
+      {"3 close until new mail", 3, 0, false, AskAnswer::kYes, true, {}, true, 0},
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    state = CycleState();
+    for (int i = 1; i <= kAccountCount; ++i) state.CurrentMessageIds[i] = "<m" + std::to_string(i) + ">";
+    state.BalloonKind = 2;
+    state.AccountsWithMail = "210000";
+    state.RecheckRequested = true;
+    settings.App.LeftButton = c.leftButton;
+    settings.App.MailDialog = c.mailDialog;
+    settings.Account(1).MailerPath = "C:\\mua.exe";
+    settings.Account(1).MailParam = "-p";
+    settings.Account(2).MailerPath = "C:\\mua.exe";
+    settings.Account(2).MailParam = "-two";  // account 2 comes first in "210000"
+    outside = test::FakeOutside();
+    outside.existing = {"C:\\mua.exe"};
+    outside.answer = c.answer;
+    outside.tick = c.tick;
+    audio.log.clear();
+    Show(200, kMailText, [&](TFormMessage& form) {
+      Tick(form, TFormMessage::kShowTimer);
+      Click(form, WM_LBUTTONUP);
+    });
+    EXPECT_EQ(!leftOpen, c.closes);
+    EXPECT_FALSE(state.RecheckRequested);
+    EXPECT_EQ(outside.opened, c.opened);
+    EXPECT_EQ(state.BalloonDismissed, c.dismissed);
+    EXPECT_EQ(state.BalloonDismissed, state.SeenMessageIds == state.CurrentMessageIds);
+    EXPECT_EQ(settings.App.MailDialog, c.mailDialogAfter);
+    EXPECT_EQ(outside.saves, c.mailDialogAfter != c.mailDialog ? 1 : 0);
+    EXPECT_EQ(outside.asked.size(), c.mailDialog == 0 && c.leftButton == 1 ? 1u : 0u);
+    EXPECT_EQ(audio.log, (Lines{"wave C:\\s\\mail.wav", "wave stop", "stop audio1", "close audio1"}));
+    if (c.closes) EXPECT_EQ(character->opacity(), 200) << "the character's own opacity again";
+  }
+}
+
+TEST_F(BalloonWindowTest, RightButtonHasItsOwnAction) {
+  settings.App.LeftButton = 0;
+  settings.App.RightButton = 2;
+  state.BalloonKind = 1;
+  Show(200, kMailText, [&](TFormMessage& form) { Click(form, WM_RBUTTONUP); });
+  EXPECT_FALSE(leftOpen);
+}
+
+TEST_F(BalloonWindowTest, DisplayTimeAfterADoubleClickWithDblTimeFG) {
+  const struct {
+    bool doubleClick;
+    int dblTimeFG;
+    long long interval;
+    bool recheck;
+  } cases[] = {{true, 1, 5000, false}, {true, 0, 7 * 60000, true}, {false, 1, 7 * 60000, true}};
+  for (const auto& c : cases) {
+    settings.App.Kankaku = 7;
+    settings.App.DblTime = 5;
+    settings.App.DblTimeFG = c.dblTimeFG;
+    state.DoubleClickCheck = c.doubleClick;
+    state.BalloonKind = 0;
+    state.RecheckRequested = false;
+    long long interval = 0;
+    Show(200, "<BR>　 着信メールはありません　<BR><BR>", [&](TFormMessage& form) {
+      interval = form.mailTimerIntervalMs();
+      EXPECT_TRUE(form.mailTimerRunning());
+      Tick(form, TFormMessage::kMailTimer);
+    });
+    EXPECT_EQ(interval, c.interval);
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(state.RecheckRequested, c.recheck);
+  }
+}
+
+TEST_F(BalloonWindowTest, ReminderTimeClosesAMailBalloon) {
+  settings.App.Schedule = 0;
+  schedule = {"12:30C    会議"};
+  state.BalloonKind = 2;
+  desktop.time = "12:29:59";
+  Show(200, kMailText, [&](TFormMessage& form) {
+    Tick(form, TFormMessage::kTimer);
+    EXPECT_FALSE(form.behaviour().Closed());
+    desktop.time = "12:30:00";
+    Tick(form, TFormMessage::kTimer);
+    EXPECT_FALSE(form.timerRunning());
+  });
+  EXPECT_FALSE(leftOpen);
+}
+
+TEST_F(BalloonWindowTest, SeeThroughBackgroundUntilTheMouseIsOver) {
+  settings.App.Trans = 1;
+  state.BalloonKind = 1;
+  Show(200, kMailText, [&](TFormMessage& form) {
+    EXPECT_TRUE(form.transparentColourOn());
+    const RECT r = WindowRect(form.hwnd());
+    desktop.cursor = {(r.left + r.right) / 2, r.top + 10};
+    Tick(form, TFormMessage::kTimer);
+    EXPECT_FALSE(form.transparentColourOn());
+    desktop.cursor = {r.right + 5, r.top + 10};
+    Tick(form, TFormMessage::kTimer);
+    EXPECT_TRUE(form.transparentColourOn());
+  });
+  state.BalloonKind = kBalloonKindReminder;
+  Show(200, "<BR>　予定<BR>", [&](TFormMessage& form) {
+    EXPECT_FALSE(form.transparentColourOn()) << "reminders are never see-through";
+  });
+}
+
+TEST_F(BalloonWindowTest, FadeInAnnouncesAndBothWindowsEndOpaque) {
+  settings.App.Anime = 1;
+  state.BalloonKind = 0;
+  Show(200, "<BR>　 着信メールはありません　<BR>", [&](TFormMessage& form) {
+    Tick(form, TFormMessage::kShowTimer);
+    EXPECT_EQ(form.opacity(), 255);
+    EXPECT_EQ(character->opacity(), 255);
+    EXPECT_GT(pacer.waits, 10);
+    Tick(form, TFormMessage::kMailTimer);
+  });
+  EXPECT_EQ(audio.log, (Lines{"open \"C:\\s\\none.mp3\" alias audio1", "play audio1 from 0 notify", "wave stop",
+                              "stop audio1", "close audio1"}));
+  EXPECT_EQ(character->opacity(), 200);
+}
+
+// Clicks the middle of the first run of the anchor with that target.
+void ClickAnchor(TFormMessage& form, const std::string& target) {
+  const markup::DisplayList& list = form.label().display_list();
+  for (const markup::Run& run : list.runs) {
+    if (run.anchor >= 0 && list.hrefs[static_cast<std::size_t>(run.anchor)] == target) {
+      const LPARAM at = MAKELPARAM(run.x + run.width / 2, run.line_top + run.line_height / 2);
+      SendMessageW(form.labelWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+      SendMessageW(form.labelWindow(), WM_LBUTTONUP, 0, at);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no anchor " << target;
+}
+
+TEST_F(BalloonWindowTest, AnchorsOpenWebAddressesOnly) {
+  const struct {
+    const char* target;
+    Lines opened;
+    Lines ignored;
+    int updates;
+  } cases[] = {
+      {"https://www.example.com/news.html", {"https://www.example.com/news.html"}, {}, 0},
+      {"BBS", {kNoticeBoardUrl}, {}, 0},
+      {"verup", {}, {}, 1},
+      {"C:\\Windows\\notepad.exe", {}, {"C:\\Windows\\notepad.exe"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    outside = test::FakeOutside();
+    state.BalloonKind = kBalloonKindNotice;
+    settings.App.LeftButton = 0;
+    Show(200, std::string("<BR>　お知らせ <A href=\"") + c.target + "\">ここをクリック</A><BR>",
+         [&](TFormMessage& form) {
+           ClickAnchor(form, c.target);
+           EXPECT_TRUE(form.label().markup().empty()) << "the text is emptied first";
+         });
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(outside.opened, c.opened);
+    EXPECT_EQ(outside.ignored, c.ignored);
+    EXPECT_EQ(outside.updates, c.updates);
+  }
+}
+
+}  // namespace
+}  // namespace pelimo
