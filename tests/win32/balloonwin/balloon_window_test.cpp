@@ -263,7 +263,9 @@ TEST_F(BalloonWindowTest, ClickActionsThroughTheLabel) {
     EXPECT_EQ(outside.saves, c.mailDialogAfter != c.mailDialog ? 1 : 0);
     EXPECT_EQ(outside.asked.size(), c.mailDialog == 0 && c.leftButton == 1 ? 1u : 0u);
     EXPECT_EQ(audio.log, (Lines{"wave C:\\s\\mail.wav", "wave stop", "stop audio1", "close audio1"}));
-    if (c.closes) EXPECT_EQ(character->opacity(), 200) << "the character's own opacity again";
+    if (c.closes) {
+      EXPECT_EQ(character->opacity(), 200) << "the character's own opacity again";
+    }
   }
 }
 
