@@ -395,5 +395,47 @@ TEST_F(BalloonWindowTest, AnchorsOpenWebAddressesOnly) {
   }
 }
 
+// The balloon's own painting (background and frame), as the label asks for it.
+COLORREF PaintedPixel(HWND hwnd, int x, int y) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  const COLORREF pixel = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return pixel;
+}
+
+TEST_F(BalloonWindowTest, FrameAndBackgroundColoursByKind) {
+  settings.App.BackColor = RGB(200, 230, 255);
+  settings.App.ForeColor = RGB(160, 0, 0);
+  const struct {
+    int kind;
+    COLORREF background;
+    COLORREF frame;
+  } cases[] = {{2, RGB(200, 230, 255), RGB(160, 0, 0)},
+               {0, RGB(200, 230, 255), RGB(160, 0, 0)},
+               {kBalloonKindReminder, RGB(255, 255, 255), RGB(0, 0, 0)},
+               {kBalloonKindNotice, RGB(255, 255, 255), RGB(0, 0, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    state.BalloonKind = c.kind;
+    Show(200, kMailText, [&](TFormMessage& form) {
+      const RECT r = WindowRect(form.hwnd());
+      const int middle = (r.right - r.left) / 2;
+      // The top edge of the bubble is its row 1; inside, the background.
+      EXPECT_EQ(PaintedPixel(form.hwnd(), middle, 1), c.frame);
+      EXPECT_EQ(PaintedPixel(form.hwnd(), middle, 6), c.background);
+      EXPECT_EQ(PaintedPixel(form.hwnd(), 1, (r.bottom - r.top) / 2), c.frame) << "the left edge";
+    });
+  }
+}
+
 }  // namespace
 }  // namespace pelimo
