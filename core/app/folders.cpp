@@ -27,13 +27,6 @@ std::string WithTrailingSeparator(std::string path) {
   return path;
 }
 
-bool SslLibrariesPresent(const Folders& folders, const ExistsPredicate& exists) {
-  auto both = [&](const std::string& folder) {
-    return exists(folder + "libeay32.dll") && exists(folder + "ssleay32.dll");
-  };
-  return both(folders.ProgramFolder) || both(folders.SystemFolder);
-}
-
 std::vector<std::string> UpdateLeftovers(const Folders& folders) {
   return {folders.TempFolder + "Download.exe", folders.TempFolder + "Pelu.ini"};
 }

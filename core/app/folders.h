@@ -21,9 +21,6 @@ std::string WithTrailingSeparator(std::string path);
 
 using ExistsPredicate = std::function<bool(const std::string& path)>;
 
-// Both OpenSSL libraries in the program folder, or both in the system folder.
-bool SslLibrariesPresent(const Folders& folders, const ExistsPredicate& exists);
-
 // Leftovers of an interrupted update download and check, deleted at every start.
 std::vector<std::string> UpdateLeftovers(const Folders& folders);
 

@@ -17,10 +17,11 @@
 #include "core/settings/settings_file.h"
 #include "katanuki/dll/katanuki.h"
 #include "ui/win32/balloon/main_window_balloon.h"
+#include "platform/socket_connector.h"
+#include "ui/win32/character_text_width.h"
 #include "ui/win32/desktop.h"
 #include "ui/win32/menu_pictures.h"
 #include "ui/win32/message_prompts.h"
-#include "ui/win32/plain_balloon.h"
 #include "ui/win32/pumping_wait.h"
 #include "ui/win32/system_ports.h"
 #include "ui/win32/wide.h"
@@ -77,9 +78,9 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The POP3 account session joins the cycle here once it exists; until then a cycle contacts
-// no server and reports what the settings hold.
-class AccountSessionPending : public AccountChecker {
+// A start-up that stopped before the data folder was known has no account session: its
+// checks reach no server.
+class NoAccounts : public AccountChecker {
  public:
   void CheckAccount(int) override {}
 };
@@ -132,10 +133,6 @@ TFormMain::TFormMain(HINSTANCE instance, FormMainOptions options)
     ownChooser_ = std::make_unique<OpenFileDialogChooser>();
     options_.chooser = ownChooser_.get();
   }
-  if (options_.accounts == nullptr) {
-    ownAccounts_ = std::make_unique<AccountSessionPending>();
-    options_.accounts = ownAccounts_.get();
-  }
   if (options_.balloon == nullptr) {
     ownBalloon_ = MakeMainWindowBalloon(*this);
     options_.balloon = ownBalloon_.get();
@@ -149,10 +146,30 @@ TFormMain::TFormMain(HINSTANCE instance, FormMainOptions options)
     options_.wait = ownWait_.get();
   }
   logClock_ = std::make_unique<UserLogClock>();
+}
+
+void TFormMain::CreateAccountSession() {
+  connector_ = platform::MakeSocketConnector(PumpPendingMessages);
+  textWidth_ = std::make_unique<CharacterTextWidth>();
+  SessionOptions session;
+  session.dataFolder = folders.DataFolder;
+  session.windowsGeneration = WindowsGeneration();
+  session.exiting = [this] { return Exiting; };
+  session_ = std::make_unique<AccountSession>(
+      state, settings, SessionPorts{*connector_, *options_.wait, *this, *textWidth_, archiveClock_},
+      std::move(session));
+}
+
+void TFormMain::CreateCycle() {
+  AccountChecker* accounts = options_.accounts != nullptr ? options_.accounts : session_.get();
+  if (accounts == nullptr) {
+    ownAccounts_ = std::make_unique<NoAccounts>();
+    accounts = ownAccounts_.get();
+  }
   cycle_ = std::make_unique<CheckCycle>(
       state, settings,
-      CyclePorts{*this, *options_.connection, *options_.wait, *this, *logClock_, *options_.accounts,
-                 *this, *options_.balloon, *this, *this});
+      CyclePorts{*this, *options_.connection, *options_.wait, *this, *logClock_, *accounts, *this,
+                 *options_.balloon, *this, *this});
 }
 
 TFormMain::~TFormMain() {
@@ -196,6 +213,7 @@ HWND TFormMain::Create() {
     LogAppException(error);
   }
   FormCreate();
+  CreateCycle();
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
   if (options_.firstActivation) PostMessageW(hwnd_, kFirstActivationMessage, 0, 0);
@@ -222,7 +240,9 @@ void TFormMain::FormCreate() {
 
     CreateFolders();
     if (speechProblem) WriteErrorLogLine(speechProblem->first, speechProblem->second);
-    SslAvailable = SslLibrariesPresent(folders, [](const std::string& p) { return FileExists(p); });
+    // TLS comes from the system (SChannel), no longer from OpenSSL libraries beside the program.
+    SslAvailable = platform::TlsBackendAvailable();
+    CreateAccountSession();
     DeleteUpdateLeftovers(folders);
     MoveFilesToDataFolder(folders);
 
@@ -598,8 +618,9 @@ void TFormMain::SetOpacity(int opacity) {
 void TFormMain::SetPCTimer() { state.ClockSyncPending = false; }
 void TFormMain::VerUpChecking() { state.UpdateCheckPending = false; }
 
-// No SSL POP3 client exists yet, so there is no session to close.
-void TFormMain::Disconnect() {}
+void TFormMain::Disconnect() {
+  if (session_) session_->Disconnect();
+}
 
 LRESULT CALLBACK TFormMain::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
@@ -636,7 +657,7 @@ LRESULT TFormMain::HandleUnguarded(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (wparam == kTickTimer) {
         TimerTimer();
-      } else if (wparam == kMailTimer) {
+      } else if (wparam == kMailTimer && cycle_) {
         cycle_->MailTimerTimer();
       } else if (wparam == kFirstCheckTimer) {
         FinishFirstActivation();
@@ -660,7 +681,7 @@ LRESULT TFormMain::HandleUnguarded(UINT message, WPARAM wparam, LPARAM lparam) {
       ImageMouseMove((wparam & MK_LBUTTON) != 0);
       return 0;
     case WM_LBUTTONDBLCLK:
-      cycle_->ImageDblClick();
+      if (cycle_) cycle_->ImageDblClick();
       return 0;
     case WM_RBUTTONDOWN: {
       POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};

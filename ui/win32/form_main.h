@@ -20,6 +20,8 @@
 #include "check/cycle/check_cycle.h"
 #include "check/cycle/ports.h"
 #include "check/cycle_state.h"
+#include "check/filter/spam_archive.h"
+#include "check/session/account_session.h"
 #include "core/app/folders.h"
 #include "core/app/main_timer.h"
 #include "core/app/prompts.h"
@@ -151,6 +153,8 @@ class TFormMain final : public MailTimerControl,
   int WindowLeft() const;
   void MoveWindowLeft(int left);
   void CreateFolders();
+  void CreateAccountSession();
+  void CreateCycle();
   void ShowPicture(std::unique_ptr<Picture> picture);
   void ShapeWindow();
   void CreateHint();
@@ -176,6 +180,11 @@ class TFormMain final : public MailTimerControl,
   std::unique_ptr<ConnectionQuery> ownConnection_;
   std::unique_ptr<PumpingWait> ownWait_;
   std::unique_ptr<LogClock> logClock_;
+  std::unique_ptr<pop3::Connector> connector_;
+  std::unique_ptr<TextWidth> textWidth_;
+  SystemArchiveClock archiveClock_;
+  // The real account sessions, once the data folder is known.
+  std::unique_ptr<AccountSession> session_;
   std::vector<win32::ScopedBitmap> menuPictures_;
   SideBarMenu sideBar_;
   bool mailTimerEnabled_ = true;

@@ -4,6 +4,18 @@
 
 namespace pelimo {
 
+void PumpPendingMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
 bool WaitPumpingMessages(unsigned milliseconds) {
   const ULONGLONG end = GetTickCount64() + milliseconds;
   for (;;) {

@@ -8,4 +8,7 @@ namespace pelimo {
 // ending (WM_QUIT arrived; it is posted again for the outer message loop).
 bool WaitPumpingMessages(unsigned milliseconds);
 
+// Dispatches the messages waiting now and returns (WM_QUIT is posted again).
+void PumpPendingMessages();
+
 }  // namespace pelimo

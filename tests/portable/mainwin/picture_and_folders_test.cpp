@@ -43,24 +43,6 @@ Folders SampleFolders() {
   return f;
 }
 
-TEST(Folders, SslNeedsBothLibrariesInOneFolder) {
-  struct Case {
-    std::set<std::string> files;
-    bool available;
-  } cases[] = {
-      {{}, false},
-      {{"P\\libeay32.dll", "P\\ssleay32.dll"}, true},
-      {{"S\\libeay32.dll", "S\\ssleay32.dll"}, true},
-      {{"P\\libeay32.dll", "S\\ssleay32.dll"}, false},
-      {{"S\\libeay32.dll", "P\\ssleay32.dll"}, false},
-      {{"P\\libeay32.dll"}, false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(SslLibrariesPresent(SampleFolders(), [&](const std::string& p) { return c.files.count(p) > 0; }),
-              c.available);
-  }
-}
-
 TEST(Folders, MovePlanTakesOnlyFilesTheDataFolderLacks) {
   const std::set<std::string> files = {"P\\Pelm.ini", "D\\Pelm.ini", "P\\Schedule.lst", "P\\_Error.txt",
                                        "D\\SendTo.lst", "P\\SendTo.lst"};

@@ -1,0 +1,19 @@
+// Text widths in the character window's font (12-pixel "MS UI Gothic"), by which the balloon
+// shortens long senders and subjects.
+#pragma once
+
+#include "check/balloon/display_forms.h"
+#include "ui/win32/label/label_fonts.h"
+
+namespace pelimo {
+
+class CharacterTextWidth : public TextWidth {
+ public:
+  CharacterTextWidth();
+  int Pixels(std::string_view text) const override;
+
+ private:
+  mutable win32::LabelFonts fonts_;
+};
+
+}  // namespace pelimo
