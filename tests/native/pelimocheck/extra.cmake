@@ -1,0 +1,3 @@
+# The test runs the built pelimocheck; building the test builds the program too. The test
+# target is defined after this file is read.
+cmake_language(DEFER CALL add_dependencies native_pelimocheck_tests pelimocheck)

@@ -1,0 +1,131 @@
+// pelimocheck.exe: widths measured with the character window's font, the system's
+// connected-state query, UTF-16 arguments and console output.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#include <wininet.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/errorlog/error_log.h"
+#include "core/text/utf8.h"
+#include "tools/pelimocheck/tool.h"
+
+namespace {
+
+using namespace pelimo;
+
+// The 12-pixel "MS UI Gothic" of the character window, on a memory DC of the screen.
+class CharacterFontWidth : public TextWidth {
+ public:
+  CharacterFontWidth() : dc_(CreateCompatibleDC(nullptr)) {
+    LOGFONTW lf{};
+    lf.lfHeight = -12;  // the character height, as "a 12-pixel font" means
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    lstrcpynW(lf.lfFaceName, L"MS UI Gothic", LF_FACESIZE);
+    font_ = CreateFontIndirectW(&lf);
+    if (dc_ != nullptr && font_ != nullptr) previous_ = SelectObject(dc_, font_);
+  }
+  ~CharacterFontWidth() override {
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+    if (font_ != nullptr) DeleteObject(font_);
+    if (dc_ != nullptr) DeleteDC(dc_);
+  }
+  CharacterFontWidth(const CharacterFontWidth&) = delete;
+  CharacterFontWidth& operator=(const CharacterFontWidth&) = delete;
+
+  int Pixels(std::string_view text) const override {
+    const std::u16string wide = Utf8ToUtf16(text);
+    SIZE size{};
+    if (wide.empty() || dc_ == nullptr ||
+        !GetTextExtentPoint32W(dc_, reinterpret_cast<const wchar_t*>(wide.data()),
+                               static_cast<int>(wide.size()), &size)) {
+      return 0;
+    }
+    return static_cast<int>(size.cx);
+  }
+
+ private:
+  HDC dc_ = nullptr;
+  HFONT font_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
+class InternetConnected : public ConnectionQuery {
+ public:
+  bool IsConnected() override {
+    DWORD flags = 0;
+    return InternetGetConnectedState(&flags, 0) != FALSE;
+  }
+};
+
+// Nothing of this program has windows whose messages would have to be handled meanwhile.
+class PlainSleep : public PumpingWait {
+ public:
+  void Wait(int ms) override { ::Sleep(static_cast<DWORD>(ms < 0 ? 0 : ms)); }
+};
+
+class LocalLogClock : public LogClock {
+ public:
+  std::string LongTimeNow() override {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    const LocalDateTime local{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+    return FormatDateTimePicture(local, QueryUserDateTimeFormats().longTime);
+  }
+};
+
+// A console gets the text as UTF-16 (whatever its code page); a pipe or a file gets UTF-8
+// bytes with CR LF line ends.
+void WriteAll(DWORD which, FILE* stream, const std::string& text) {
+  if (text.empty()) return;
+  HANDLE handle = GetStdHandle(which);
+  DWORD mode = 0;
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+    const std::u16string wide = Utf8ToUtf16(text);
+    DWORD written = 0;
+    WriteConsoleW(handle, reinterpret_cast<const wchar_t*>(wide.data()),
+                  static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
+  std::string bytes;
+  bytes.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  _setmode(_fileno(stream), _O_BINARY);
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    args.push_back(Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
+  }
+  CharacterFontWidth width;
+  InternetConnected connection;
+  PlainSleep wait;
+  LocalLogClock logClock;
+  check_tool::ToolPlatform platform{width, connection, wait, logClock, [] {
+                                      return std::chrono::duration<double>(
+                                                 std::chrono::steady_clock::now()
+                                                     .time_since_epoch())
+                                          .count();
+                                    }};
+  const check_tool::ToolResult result = check_tool::RunTool(args, platform);
+  WriteAll(STD_OUTPUT_HANDLE, stdout, result.out);
+  WriteAll(STD_ERROR_HANDLE, stderr, result.err);
+  return result.exitStatus;
+}

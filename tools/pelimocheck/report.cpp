@@ -1,0 +1,87 @@
+#include "tools/pelimocheck/report.h"
+
+#include <cstdio>
+
+#include "tools/pelimocheck/plain_balloon.h"
+
+namespace pelimo::check_tool {
+
+namespace {
+
+std::string WithLfLineEnds(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  if (!out.empty() && out.back() != '\n') out += '\n';
+  return out;
+}
+
+std::string NumberList(const std::vector<int>& numbers) {
+  if (numbers.empty()) return "-";
+  std::string out;
+  for (int n : numbers) {
+    if (!out.empty()) out += ',';
+    out += std::to_string(n);
+  }
+  return out;
+}
+
+std::string Seconds(double s) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.3fs", s < 0 ? 0.0 : s);
+  return buffer;
+}
+
+}  // namespace
+
+std::string SummaryLine(const RunOutcome& outcome, bool manual) {
+  std::string line = "summary: mode=";
+  line += manual ? "manual" : "timer";
+  if (!outcome.ran) return line + " checked=no";
+  line += " accounts=" + NumberList(outcome.checkedAccounts);
+  line += " failed=" + NumberList(outcome.failedAccounts);
+  line += " check_error=" + std::to_string(outcome.checkError);
+  line += " listed=" + std::to_string(outcome.listed);
+  line += " hidden=" + std::to_string(outcome.hidden);
+  line += " balloon=";
+  line += outcome.unexpectedError ? "error" : outcome.balloonShown ? "shown" : "none";
+  line += " session=" + Seconds(outcome.sessionSeconds);
+  line += " pauses=" + Seconds(outcome.pauseSeconds);
+  return line;
+}
+
+std::string FormatReport(const RunOutcome& outcome, bool manual, bool plain) {
+  std::string out = "== CheckLog\n";
+  out += WithLfLineEnds(outcome.checkLog);
+  if (outcome.balloonShown) {
+    out += "== BalloonText\n";
+    out += plain ? PlainBalloonText(outcome.balloonText) : outcome.balloonText + "\n";
+  } else {
+    out += "== BalloonText (not shown)\n";
+  }
+  out += SummaryLine(outcome, manual) + "\n";
+  return out;
+}
+
+int ExitStatus(const RunOutcome& outcome) {
+  if (outcome.unexpectedError || outcome.checkError != 0 || !outcome.failedAccounts.empty()) {
+    return kExitAccountFailed;
+  }
+  return kExitChecked;
+}
+
+std::string Diagnostics(const RunOutcome& outcome, bool manual) {
+  if (outcome.unexpectedError) {
+    return "pelimocheck: the check stopped on an error: " + *outcome.unexpectedError + "\n";
+  }
+  if (!outcome.ran && !manual) {
+    return "pelimocheck: nothing checked: with StartMailCheck=1 timer checks wait for the first "
+           "double-click (use --manual)\n";
+  }
+  return {};
+}
+
+}  // namespace pelimo::check_tool
