@@ -38,7 +38,7 @@ constexpr UINT kFirstActivationMessage = WM_APP + 1;
 // The system's move loop, started as if the caption had been grabbed (SC_MOVE | HTCAPTION).
 constexpr WPARAM kDragMove = 0xF012;
 constexpr int kFullOpacity = 255;
-// Delphi's TApplication hint timing, which users of the character are used to.
+// The hint tells about the double-click, so it comes quickly and stays a while.
 constexpr int kHintPauseMs = 100;
 constexpr int kHintShortPauseMs = 1000;
 constexpr int kHintHidePauseMs = 7000;
@@ -202,6 +202,7 @@ HWND TFormMain::Create() {
                           WS_POPUP | WS_CLIPCHILDREN, 0, 0, 32, 32, owner_, nullptr, instance_, this);
   if (hwnd_ == nullptr) return nullptr;
   g_formMain = this;
+  if (ownPrompts_) ownPrompts_->SetOwner(hwnd_);
   SetLayeredWindowAttributes(hwnd_, 0, kFullOpacity, LWA_ALPHA);
   SetTimer(hwnd_, kTickTimer, kTickIntervalMs, nullptr);
   SetTimer(hwnd_, kMailTimer, static_cast<UINT>(mailTimerIntervalMs_), nullptr);
@@ -256,7 +257,13 @@ void TFormMain::FormCreate() {
       ScheduleList = LoadListFile(folders.DataFolder, kScheduleListFile);
     }
     if (FileExists(settings.App.GazouPath)) {
-      ShowPicture(Picture::FromFile(settings.App.GazouPath, GetSysColor(COLOR_BTNFACE)));
+      // A picture that cannot be read is logged and the built-in one stays, like a missing
+      // one: the rest of start-up still puts the character in its place and shape.
+      try {
+        ShowPicture(Picture::FromFile(settings.App.GazouPath, GetSysColor(COLOR_BTNFACE)));
+      } catch (const PictureError& error) {
+        WriteErrorLogLine(ErrorClassName(error), error.what());
+      }
     }
     SetWindowPos(hwnd_, nullptr, settings.App.Left, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -27,6 +27,7 @@
 #include "core/app/prompts.h"
 #include "core/settings/settings.h"
 #include "platform/win32/handles.h"
+#include "ui/win32/message_prompts.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/picture_chooser.h"
 #include "ui/win32/side_bar_menu.h"
@@ -173,7 +174,7 @@ class TFormMain final : public MailTimerControl,
   std::string hintText_;
   std::unique_ptr<Picture> picture_;
   std::unique_ptr<CheckCycle> cycle_;
-  std::unique_ptr<Prompts> ownPrompts_;
+  std::unique_ptr<MessageBoxPrompts> ownPrompts_;
   std::unique_ptr<PictureChooser> ownChooser_;
   std::unique_ptr<AccountChecker> ownAccounts_;
   std::unique_ptr<BalloonWindow> ownBalloon_;
