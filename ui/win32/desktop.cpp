@@ -7,12 +7,6 @@
 #include "ui/win32/wide.h"
 
 namespace pelimo {
-namespace {
-
-DesktopSpans g_spans;
-
-}  // namespace
-
 int TaskbarTop(int height) {
   if (HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr)) {
     RECT r{};
@@ -54,16 +48,13 @@ std::string SpecialFolderPath(int csidl) {
   return Narrow(path);
 }
 
-const DesktopSpans& ComputeDesktopSpans() {
+DesktopSpans ComputeDesktopSpans() {
   MonitorLayout layout;
   layout.monitorCount = GetSystemMetrics(SM_CMONITORS);
   layout.primaryWidth = GetSystemMetrics(SM_CXSCREEN);
   layout.virtualLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
   layout.virtualWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  g_spans = pelimo::ComputeDesktopSpans(layout);
-  return g_spans;
+  return pelimo::ComputeDesktopSpans(layout);
 }
-
-const DesktopSpans& CurrentDesktopSpans() { return g_spans; }
 
 }  // namespace pelimo

@@ -24,9 +24,7 @@ int WindowsGeneration();
 // system has none.
 std::string SpecialFolderPath(int csidl);
 
-// The spans of the current monitor layout, also kept as the program-wide record that the
-// character window, the balloon and the main timer read.
-const DesktopSpans& ComputeDesktopSpans();
-const DesktopSpans& CurrentDesktopSpans();
+// The spans of the current monitor layout.
+DesktopSpans ComputeDesktopSpans();
 
 }  // namespace pelimo

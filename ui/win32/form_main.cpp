@@ -43,8 +43,6 @@ constexpr int kHintPauseMs = 100;
 constexpr int kHintShortPauseMs = 1000;
 constexpr int kHintHidePauseMs = 7000;
 
-TFormMain* g_formMain = nullptr;
-
 // Below all other windows, out of the topmost band. Wine keeps an owned window topmost
 // whatever it is told, so for this one move the character stands without its hidden owner.
 void SendToBottom(HWND hwnd) {
@@ -121,8 +119,6 @@ class FormMainTickHost : public MainTimerHost {
   TFormMain& form_;
 };
 
-TFormMain* FormMain() { return g_formMain; }
-
 TFormMain::TFormMain(HINSTANCE instance, FormMainOptions options)
     : instance_(instance), options_(std::move(options)) {
   if (options_.prompts == nullptr) {
@@ -175,7 +171,6 @@ void TFormMain::CreateCycle() {
 TFormMain::~TFormMain() {
   if (hwnd_ != nullptr) DestroyWindow(hwnd_);
   if (owner_ != nullptr) DestroyWindow(owner_);
-  if (g_formMain == this) g_formMain = nullptr;
 }
 
 HWND TFormMain::Create() {
@@ -201,7 +196,6 @@ HWND TFormMain::Create() {
   hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_LAYERED, kMainWindowClass, kMainWindowTitle,
                           WS_POPUP | WS_CLIPCHILDREN, 0, 0, 32, 32, owner_, nullptr, instance_, this);
   if (hwnd_ == nullptr) return nullptr;
-  g_formMain = this;
   if (ownPrompts_) ownPrompts_->SetOwner(hwnd_);
   SetLayeredWindowAttributes(hwnd_, 0, kFullOpacity, LWA_ALPHA);
   SetTimer(hwnd_, kTickTimer, kTickIntervalMs, nullptr);

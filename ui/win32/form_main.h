@@ -199,7 +199,4 @@ class TFormMain final : public MailTimerControl,
 // notices and before the exit command. The caller destroys it.
 HMENU BuildCharacterMenu(const std::vector<win32::ScopedBitmap>& pictures);
 
-// The one running window, for the other windows of the program.
-TFormMain* FormMain();
-
 }  // namespace pelimo
