@@ -6,6 +6,7 @@
 #include "check/cycle_state.h"
 #include "check/session/account_session.h"
 #include "core/app/error_name.h"
+#include "tools/pelimocheck/plain_balloon.h"
 
 namespace pelimo::check_tool {
 
@@ -91,6 +92,16 @@ class TimedWait : public PumpingWait {
   const std::function<double()>& seconds_;
 };
 
+// "<BR>　[ID] reason" as one line of text.
+std::string PlainDetail(const std::string& markup) {
+  std::string text = PlainBalloonText(markup);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text[at] = ' ';
+  const std::string_view indent = "\u3000";
+  if (text.rfind(indent, 0) == 0) text.erase(0, indent.size());
+  return text;
+}
+
 // Around every account session: which accounts ran and failed, the running totals, and the
 // time spent talking to servers (pauses inside a session excluded).
 class ObservedAccounts : public AccountChecker {
@@ -116,7 +127,10 @@ class ObservedAccounts : public AccountChecker {
       }
     } stopwatch{*this, start, pausedBefore};
     inner_.CheckAccount(account);
-    if (state_.ErrorDetails.size() != detailsBefore) outcome_.failedAccounts.push_back(account);
+    if (state_.ErrorDetails.size() != detailsBefore) {
+      outcome_.failedAccounts.push_back(account);
+      outcome_.failureDetails.push_back(PlainDetail(state_.ErrorDetails.substr(detailsBefore)));
+    }
     outcome_.listed = state_.BalloonKind;
     outcome_.hidden = state_.HiddenCount;
   }

@@ -48,6 +48,9 @@ struct RunOutcome {
   // Accounts whose session ran (active ones), and those of them that failed.
   std::vector<int> checkedAccounts;
   std::vector<int> failedAccounts;
+  // For each failed account, in the same order, its entry of the balloon's error section as
+  // plain text ("[ID] reason").
+  std::vector<std::string> failureDetails;
   // The cycle's totals as the accounts reported them (before the balloon's own rules).
   int listed = 0;
   int hidden = 0;

@@ -74,14 +74,22 @@ int ExitStatus(const RunOutcome& outcome) {
 }
 
 std::string Diagnostics(const RunOutcome& outcome, bool manual) {
+  std::string text;
+  for (std::size_t i = 0; i < outcome.failedAccounts.size(); ++i) {
+    text += "pelimocheck: account " + std::to_string(outcome.failedAccounts[i]) + " failed";
+    if (i < outcome.failureDetails.size() && !outcome.failureDetails[i].empty()) {
+      text += ": " + outcome.failureDetails[i];
+    }
+    text += "\n";
+  }
   if (outcome.unexpectedError) {
-    return "pelimocheck: the check stopped on an error: " + *outcome.unexpectedError + "\n";
+    text += "pelimocheck: the check stopped on an error: " + *outcome.unexpectedError + "\n";
   }
   if (!outcome.ran && !manual) {
-    return "pelimocheck: nothing checked: with StartMailCheck=1 timer checks wait for the first "
-           "double-click (use --manual)\n";
+    text += "pelimocheck: nothing checked: with StartMailCheck=1 timer checks wait for the first "
+            "double-click (use --manual)\n";
   }
-  return {};
+  return text;
 }
 
 }  // namespace pelimo::check_tool

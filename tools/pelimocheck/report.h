@@ -28,8 +28,8 @@ std::string SummaryLine(const RunOutcome& outcome, bool manual);
 // 0 when every account was checked, 1 when one failed or an error ended the cycle.
 int ExitStatus(const RunOutcome& outcome);
 
-// What goes to standard error besides the report: the error that ended the cycle, a timer
-// check the settings held back. Empty when there is nothing to say.
+// What goes to standard error besides the report: one line per failed account, the error
+// that ended the cycle, a timer check the settings held back. Empty when all went well.
 std::string Diagnostics(const RunOutcome& outcome, bool manual);
 
 }  // namespace pelimo::check_tool

@@ -221,6 +221,8 @@ TEST_F(PelimocheckOnDovecot, RefusedLoginIsReportedWithStatusOne) {
   // A double-click check shows a balloon even without mail, with the failure under it.
   const Printed p = Check(" --manual");
   EXPECT_EQ(p.status, 1);
+  EXPECT_EQ(p.err, "pelimocheck: account 1 failed: [仕事&趣味] -ERR [AUTH] Authentication failed. "
+                   "PassWord Error\n");
   EXPECT_EQ(p.Section("BalloonText"),
             testing::NoMailLoginErrorBalloon(
                 "-ERR [AUTH] Authentication failed. PassWord Error") +

@@ -87,6 +87,8 @@ TEST(CheckRun, AFailingAccountIsNamedAndPausesAreNotSessionTime) {
   EXPECT_NE(o.balloonText.find("接続できませんでした"), std::string::npos);
   EXPECT_FALSE(o.unexpectedError.has_value());
   EXPECT_EQ(ExitStatus(o), kExitAccountFailed);
+  EXPECT_EQ(Diagnostics(o, false),
+            "pelimocheck: account 2 failed: [account2] ﾒｰﾙｻｰﾊﾞｰPOP3[pop.example.jp]が間違っているカモ\n");
 
   // Six 500 ms pauses of the cycle and the two 1 s pauses between connection attempts, the
   // latter inside account 2's session; everything else is time spent with servers.
