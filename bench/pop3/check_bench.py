@@ -291,7 +291,8 @@ def measure(args, ports, ca_file, count, work):
                 sequential_repeats = 1 if rtt and count >= 5000 else args.repeat
                 for i in range(args.repeat):
                     runs["pelimocheck"].append(run_pelimocheck(args, data, ca_file))
-                    runs["pipelined"].append(run_peer(args, "pipelined", port, tls, ca_file, lines))
+                    runs["pipelined"].append(
+                        run_peer(args, "pipelined", port, tls, ca_file, lines))
                     if i < sequential_repeats:
                         runs["sequential"].append(
                             run_peer(args, "sequential", port, tls, ca_file, lines))

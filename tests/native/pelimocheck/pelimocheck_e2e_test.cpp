@@ -263,6 +263,7 @@ TEST(PelimocheckCommandLine, BadUsageAndUnreadableDataFoldersExitWithTwo) {
     EXPECT_EQ(p.err.rfind(c.message, 0), 0u) << p.err;
   }
   fs::remove_all(work);
+  fs::remove_all(WorkDir());
 }
 
 }  // namespace
