@@ -1,0 +1,77 @@
+// Shared pieces of the character window's Win32 tests: temporary folders, fixture paths and
+// fakes for the main window's outside answers.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/cycle/ports.h"
+#include "core/app/prompts.h"
+#include "ui/win32/picture_chooser.h"
+
+namespace pelimo::test {
+
+// A folder of its own for one test, removed afterwards.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name);
+  ~TempFolder();
+  // The folder's path with a trailing backslash, UTF-8.
+  std::string path() const;
+  std::filesystem::path fs() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// A file of the source tree (tests/fixtures/..., ui/win32/res/...) as a Windows path.
+std::string SourceFile(const std::string& relative);
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+std::vector<std::string> FileLines(const std::string& path);
+
+// Dispatches what is pending for this thread, for about `ms` milliseconds.
+void Pump(int ms = 20);
+
+class RecordingPrompts : public Prompts {
+ public:
+  void Show(MessageKind kind, std::string_view text) override {
+    shown.emplace_back(kind, std::string(text));
+  }
+  bool AskYesNo(std::string_view text) override {
+    asked.emplace_back(text);
+    return answer;
+  }
+  bool answer = true;
+  std::vector<std::pair<MessageKind, std::string>> shown;
+  std::vector<std::string> asked;
+};
+
+class FixedChooser : public PictureChooser {
+ public:
+  std::optional<std::string> Choose(HWND, const std::string& folder, const std::string& name) override {
+    offeredFolder = folder;
+    offeredName = name;
+    return choice;
+  }
+  std::optional<std::string> choice;
+  std::string offeredFolder;
+  std::string offeredName;
+};
+
+class NoWait : public PumpingWait {
+ public:
+  void Wait(int) override {}
+};
+
+class FixedConnection : public ConnectionQuery {
+ public:
+  bool IsConnected() override { return true; }
+};
+
+}  // namespace pelimo::test
