@@ -11,8 +11,8 @@ namespace {
 using win32::ScopedRegion;
 
 // Rectangles per ExtCreateRegion call. Measured under Wine with 1024 x 1024 pictures: 8 is the
-// fastest for both a checkerboard and a character outline; 64 is already twice as slow on the
-// checkerboard, because the calls themselves are quadratic there.
+// fastest for both a checkerboard and a character outline; with 64 the checkerboard takes
+// almost twice as long, as each call is quadratic in its own rectangles there.
 constexpr std::size_t kChunk = 8;
 
 // RGNDATA with room for one chunk: the header, then the rectangles, with nothing between.
@@ -22,10 +22,6 @@ struct ChunkData {
 };
 static_assert(offsetof(ChunkData, rects) == sizeof(RGNDATAHEADER) &&
               offsetof(RGNDATA, Buffer) == sizeof(RGNDATAHEADER));
-static_assert(sizeof(RunRect) == sizeof(RECT) && offsetof(RunRect, left) == offsetof(RECT, left) &&
-              offsetof(RunRect, top) == offsetof(RECT, top) &&
-              offsetof(RunRect, right) == offsetof(RECT, right) &&
-              offsetof(RunRect, bottom) == offsetof(RECT, bottom));
 
 ScopedRegion RegionOfChunk(std::span<const RunRect> chunk, ChunkData& data) {
   RECT bound{chunk.front().left, chunk.front().top, chunk.front().right, chunk.back().bottom};

@@ -13,8 +13,7 @@
 
 namespace pelimo::katanuki {
 
-// Laid out like a Win32 RECT (four 32-bit edges, right and bottom exclusive), so that a list
-// of them can be handed to the region call without conversion.
+// One run: the edges as in a Win32 RECT, right and bottom exclusive (bottom = top + 1).
 struct RunRect {
   std::int32_t left;
   std::int32_t top;
