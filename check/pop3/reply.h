@@ -21,9 +21,11 @@ struct Limits {
   std::size_t max_data_line = 1024 * 1024;
   // A whole multi-line reply after unstuffing (RETR of a large mail, or a huge header).
   std::size_t max_reply = 64 * 1024 * 1024;
-  // Commands in flight during a pipelined batch. Small enough that the commands never fill
-  // a socket buffer (so neither side can block on send), large enough to hide round trips.
-  int pipeline_window = 64;
+  // Commands in flight during a pipelined batch. The window is topped up half a window at a
+  // time, so one write carries at most about 7 KB of "TOP n 0" lines: far below any socket
+  // buffer, so neither side can block on send. Large enough that 10,000 headers over a 10 ms
+  // link cost a few dozen round trips, not hundreds.
+  int pipeline_window = 1024;
 };
 
 enum class StatusKind {
