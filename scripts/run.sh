@@ -9,8 +9,16 @@
 # balloon, prints the screenshot's path and stops again.
 # On Windows (Git Bash, MSYS2, Cygwin) it simply starts the program next to this script's
 # build or given by PELIMO_EXE.
+#   --data DIR         use this data folder (your own accounts, see tools/account) instead of
+#                      the demo mailbox
 #   PELIMO_BUILD=dir   build folder (default: build/)
 set -euo pipefail
+own_data=""
+if [ "${1:-}" = "--data" ]; then
+  [ -n "${2:-}" ] || { echo "usage: scripts/run.sh [--data DIR]" >&2; exit 2; }
+  own_data=$(cd "$2" && pwd) || { echo "run.sh: no such folder: $2" >&2; exit 2; }
+  [ -f "$own_data/Pelm.ini" ] || { echo "run.sh: $own_data holds no Pelm.ini (write one with pelimo-account)" >&2; exit 2; }
+fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
@@ -31,12 +39,13 @@ sudo_cmd=()
 
 echo "== build"
 cmake -S . -B "$build/native" -G Ninja >/dev/null
-cmake --build "$build/native" --target pelimo-demo-settings
+cmake --build "$build/native" --target pelimo-demo-settings pelimo-account
 cmake -S . -B "$build/win32" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 cmake --build "$build/win32" --target Pelimo
 
-echo "== demo mailbox"
 fixture=(python3 "$root/tests/fixtures/dovecot/dovecot-fixture.py")
+if [ -z "$own_data" ]; then
+echo "== demo mailbox"
 list_address=pelimo-ml@lists.example.jp
 "${sudo_cmd[@]}" "${fixture[@]}" stop --dir "$demo/dovecot" --remove >/dev/null 2>&1 || true
 rm -rf "$demo"
@@ -47,11 +56,16 @@ python3 scripts/demo_mail.py "$demo/mail" "$list_address"
 port=$(sed -n 's/^pop3=//p' "$demo/ports.txt")
 "$build/native/tools/demo/pelimo-demo-settings" "$demo/data" 127.0.0.1 "$port" demo demo-pass "$list_address" >/dev/null
 echo "demo mailbox: pop3://demo@127.0.0.1:$port, data folder: $demo/data"
+data=$demo/data
+else
+  data=$own_data
+  mkdir -p "$demo"
+fi
 
 own_display=""
 cleanup() {
   WINEPREFIX=$PELIMO_WINEPREFIX wineserver -k >/dev/null 2>&1 || true
-  "${sudo_cmd[@]}" "${fixture[@]}" stop --dir "$demo/dovecot" >/dev/null 2>&1 || true
+  [ -n "$own_data" ] || "${sudo_cmd[@]}" "${fixture[@]}" stop --dir "$demo/dovecot" >/dev/null 2>&1 || true
   if [ -n "$own_display" ]; then stop_private_xvfb; fi
 }
 trap cleanup EXIT
@@ -62,7 +76,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 # The data folder as the program sees it: Wine's drive Z: is the Unix root.
-windows_data="Z:$(echo "$demo/data" | tr '/' '\\')"
+windows_data="Z:$(echo "$data" | tr '/' '\\')"
 echo "== Pelimo (Wine, display $DISPLAY)"
 # The first run of a prefix sets it up; do that before the clock below starts.
 bash scripts/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
@@ -78,10 +92,15 @@ fi
 # Headless: wait for the first check to log out of the mailbox, then for the balloon's
 # remaining account pauses and its fade-in, and take the picture.
 log=$demo/dovecot/dovecot.log
-for _ in $(seq 1 120); do
-  if "${sudo_cmd[@]}" grep -q "pop3(demo).*Disconnected" "$log" 2>/dev/null; then break; fi
-  sleep 1
-done
+if [ -n "$own_data" ]; then
+  # Your own servers: no log to watch; give the first check time to end.
+  sleep 30
+else
+  for _ in $(seq 1 120); do
+    if "${sudo_cmd[@]}" grep -q "pop3(demo).*Disconnected" "$log" 2>/dev/null; then break; fi
+    sleep 1
+  done
+fi
 sleep 6
 shot=$demo/screenshot.png
 import -window root "$shot"
