@@ -4,23 +4,20 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "check/pop3/client.h"
 #include "platform/socket_connector.h"
+#include "tests/support/loopback.h"
 
 namespace {
 
 // Answers whole batches of commands with one write, as a real server's buffered output does.
-void Serve(int listener, bool pipelining, int messages) {
-  int fd = ::accept(listener, nullptr, nullptr);
-  if (fd < 0) return;
+void Serve(int fd, bool pipelining, int messages) {
   int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   std::string header;
@@ -32,15 +29,8 @@ void Serve(int listener, bool pipelining, int messages) {
   char buffer[65536];
   bool quit = false;
   while (!quit) {
-    if (!out.empty()) {
-      std::size_t sent = 0;
-      while (sent < out.size()) {
-        ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;
-        sent += static_cast<std::size_t>(n);
-      }
-      out.clear();
-    }
+    if (!pelimo::testing::SendAll(fd, out)) return;
+    out.clear();
     ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
     if (n <= 0) break;
     in.append(buffer, static_cast<std::size_t>(n));
@@ -66,26 +56,18 @@ void Serve(int listener, bool pipelining, int messages) {
     }
     in.erase(0, start);
   }
-  if (!out.empty()) ::send(fd, out.data(), out.size(), MSG_NOSIGNAL);
-  ::close(fd);
+  pelimo::testing::SendAll(fd, out);
 }
 
 double FetchSeconds(bool pipelining, int messages, std::size_t& bytes) {
-  int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::listen(listener, 1);
-  socklen_t length = sizeof address;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  std::thread server(Serve, listener, pipelining, messages);
+  pelimo::testing::LoopbackServer server(
+      [pipelining, messages](int fd) { Serve(fd, pipelining, messages); });
 
   auto connector = pelimo::platform::MakeSocketConnector();
   pelimo::pop3::Client client(*connector);
   pelimo::pop3::ConnectOptions options;
   options.host = "127.0.0.1";
-  options.port = ntohs(address.sin_port);
+  options.port = server.port();
   std::vector<int> numbers;
   for (int n = 1; n <= messages; ++n) numbers.push_back(n);
 
@@ -104,8 +86,6 @@ double FetchSeconds(bool pipelining, int messages, std::size_t& bytes) {
   ok = ok && client.Quit().ok();
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  server.join();
-  ::close(listener);
   if (!ok || handed != messages) {
     std::fprintf(stderr, "fetch failed: %s\n", client.LastReply().c_str());
     return -1;

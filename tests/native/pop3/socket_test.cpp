@@ -49,19 +49,14 @@ TEST(Socket, RefusedPort) {
 
 TEST(Socket, SilentServerTimesOutAfterTimeOut) {
   // Listening but never accepting: the kernel completes the connection, nobody speaks.
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::listen(fd, 1);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  int port = 0;
+  int fd = pelimo::testing::ListenOnLoopback(1, port);
+  ASSERT_GE(fd, 0);
 
   auto connector = platform::MakeSocketConnector();
   Client client(*connector);
   auto start = std::chrono::steady_clock::now();
-  Status s = client.Connect(Local(ntohs(address.sin_port), std::chrono::milliseconds(300)));
+  Status s = client.Connect(Local(port, std::chrono::milliseconds(300)));
   auto waited = std::chrono::steady_clock::now() - start;
   ::close(fd);
   EXPECT_EQ(s.kind(), ErrorKind::kTimeout) << s.reason();
