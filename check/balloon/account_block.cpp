@@ -2,18 +2,11 @@
 
 #include "check/balloon/count_phrase.h"
 #include "check/balloon/markup.h"
+#include "core/text/ascii.h"
 
 namespace pelimo {
 
 namespace {
-
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 bool Contains(std::string_view haystack, std::string_view needle) {
   return haystack.find(needle) != std::string_view::npos;
@@ -25,7 +18,7 @@ std::string GroupEntry(const BalloonRow& row) {
 }
 
 std::string MessageEntry(const BalloonRow& row) {
-  const std::string type = LowerAscii(row.ContentType);
+  const std::string type = ToAsciiLower(row.ContentType);
   const bool html = Contains(type, "text/html");
   const bool attachment = Contains(type, "multipart/mixed") || Contains(type, "multipart/related");
   const bool read = row.Status == "RO";

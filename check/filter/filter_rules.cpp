@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "check/balloon/markup.h"
-#include "check/mime/header_block.h"
+#include "core/text/ascii.h"
 #include "core/text/utf8.h"
 
 namespace pelimo {

@@ -1,6 +1,6 @@
 #include "check/mime/content_type.h"
 
-#include "check/mime/header_block.h"
+#include "core/text/ascii.h"
 
 namespace pelimo {
 namespace {

@@ -1,15 +1,9 @@
 #include "check/mime/header_block.h"
 
+#include "core/text/ascii.h"
+
 namespace pelimo {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // RFC 5322 field names: printable ASCII except the colon. Old mailers wrote "Subject :", so
 // blanks before the colon are allowed and dropped.
@@ -44,17 +38,6 @@ void DropIncompleteUtf8Tail(std::string& s) {
 }
 
 }  // namespace
-
-// EqualsIgnoringAsciiCase is defined once for the whole program, in core (the settings file
-// compares its keys with it); a second definition here would clash at link time.
-
-std::string ToAsciiLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 HeaderBlock HeaderBlock::Parse(std::string_view raw) {
   HeaderBlock block;

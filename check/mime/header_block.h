@@ -55,9 +55,4 @@ class HeaderBlock {
   bool truncated_ = false;
 };
 
-// ASCII-only case-insensitive comparison, the rule for field names, charset names and media
-// types (never locale-dependent).
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
-std::string ToAsciiLower(std::string_view s);
-
 }  // namespace pelimo

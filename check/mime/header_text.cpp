@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "check/mime/header_block.h"
+#include "core/text/ascii.h"
 #include "core/text/charsets.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"

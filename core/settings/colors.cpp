@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/settings/profile_file.h"
+#include "core/text/ascii.h"
 
 namespace pelimo {
 namespace {

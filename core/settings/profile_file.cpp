@@ -1,18 +1,11 @@
 #include "core/settings/profile_file.h"
 
 #include "core/lists/list_file.h"
+#include "core/text/ascii.h"
 #include "core/text/cp932.h"
 
 namespace pelimo {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -51,17 +44,6 @@ std::optional<std::pair<std::string_view, std::string_view>> SplitEntry(std::str
 }
 
 }  // namespace
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 ProfileDocument::ProfileDocument(std::string_view fileBytes) : lines_(SplitTextLines(fileBytes)) {}
 

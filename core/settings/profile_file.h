@@ -53,6 +53,4 @@ class ProfileDocument {
 // nullopt for an empty value, any other text and a decimal value out of range.
 std::optional<std::int32_t> ParseSettingsInteger(std::string_view text);
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 }  // namespace pelimo
