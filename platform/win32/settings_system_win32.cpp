@@ -7,21 +7,14 @@
 
 #include "core/errorlog/error_log.h"
 #include "core/settings/system.h"
-#include "core/text/utf8.h"
 #include "platform/win32/registry_win32.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
 
-std::wstring ToWide(std::string_view utf8) {
-  const std::u16string u16 = Utf8ToUtf16(utf8);
-  return std::wstring(u16.begin(), u16.end());
-}
-
-std::string ToUtf8(std::wstring_view wide) {
-  return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()),
-                                         wide.size()));
-}
+using win32::ToUtf8;
+using win32::ToWide;
 
 std::string WithBackslash(std::string path) {
   if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
