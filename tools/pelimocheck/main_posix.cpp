@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/errorlog/error_log.h"
 #include "tools/pelimocheck/cell_width.h"
 #include "tools/pelimocheck/tool.h"
 
@@ -26,17 +25,12 @@ class Sleep : public PumpingWait {
   void Wait(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };
 
-class LocalLogClock : public LogClock {
- public:
-  std::string LongTimeNow() override {
-    const time_t now = time(nullptr);
-    struct tm t {};
-    localtime_r(&now, &t);
-    const LocalDateTime local{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                              t.tm_hour,        t.tm_min,     t.tm_sec};
-    return FormatDateTimePicture(local, QueryUserDateTimeFormats().longTime);
-  }
-};
+LocalDateTime LocalNow() {
+  const time_t now = time(nullptr);
+  struct tm t {};
+  localtime_r(&now, &t);
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
 
 void WriteAll(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
@@ -50,13 +44,8 @@ int main(int argc, char** argv) {
   check_tool::CellTextWidth width;
   AlwaysConnected connection;
   Sleep wait;
-  LocalLogClock logClock;
-  check_tool::ToolPlatform platform{width, connection, wait, logClock, [] {
-                                      return std::chrono::duration<double>(
-                                                 std::chrono::steady_clock::now()
-                                                     .time_since_epoch())
-                                          .count();
-                                    }};
+  check_tool::LocalLogClock logClock(LocalNow);
+  check_tool::ToolPlatform platform{width, connection, wait, logClock};
   const check_tool::ToolResult result = check_tool::RunTool(args, platform);
   WriteAll(stdout, result.out);
   WriteAll(stderr, result.err);

@@ -5,12 +5,10 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "core/errorlog/error_log.h"
 #include "core/text/utf8.h"
 #include "tools/pelimocheck/tool.h"
 
@@ -73,15 +71,11 @@ class PlainSleep : public PumpingWait {
   void Wait(int ms) override { ::Sleep(static_cast<DWORD>(ms < 0 ? 0 : ms)); }
 };
 
-class LocalLogClock : public LogClock {
- public:
-  std::string LongTimeNow() override {
-    SYSTEMTIME t{};
-    GetLocalTime(&t);
-    const LocalDateTime local{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-    return FormatDateTimePicture(local, QueryUserDateTimeFormats().longTime);
-  }
-};
+LocalDateTime LocalNow() {
+  SYSTEMTIME t{};
+  GetLocalTime(&t);
+  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
 
 // A console gets the text as UTF-16 (whatever its code page); a pipe or a file gets UTF-8
 // bytes with CR LF line ends.
@@ -117,13 +111,8 @@ int wmain(int argc, wchar_t** argv) {
   CharacterFontWidth width;
   InternetConnected connection;
   PlainSleep wait;
-  LocalLogClock logClock;
-  check_tool::ToolPlatform platform{width, connection, wait, logClock, [] {
-                                      return std::chrono::duration<double>(
-                                                 std::chrono::steady_clock::now()
-                                                     .time_since_epoch())
-                                          .count();
-                                    }};
+  check_tool::LocalLogClock logClock(LocalNow);
+  check_tool::ToolPlatform platform{width, connection, wait, logClock};
   const check_tool::ToolResult result = check_tool::RunTool(args, platform);
   WriteAll(STD_OUTPUT_HANDLE, stdout, result.out);
   WriteAll(STD_ERROR_HANDLE, stderr, result.err);

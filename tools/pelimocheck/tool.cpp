@@ -1,5 +1,6 @@
 #include "tools/pelimocheck/tool.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -29,6 +30,15 @@ ToolResult BadUsage(std::string why, bool withUsage) {
 }
 
 }  // namespace
+
+double SteadyClockSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string LocalLogClock::LongTimeNow() {
+  return FormatDateTimePicture(localNow_(), QueryUserDateTimeFormats().longTime);
+}
 
 ToolResult RunTool(const std::vector<std::string>& args, ToolPlatform& platform) {
   const ParsedCommandLine parsed = ParseCommandLine(args);

@@ -9,15 +9,29 @@
 
 #include "check/balloon/display_forms.h"
 #include "check/cycle/ports.h"
+#include "core/errorlog/error_log.h"
 
 namespace pelimo::check_tool {
+
+// Seconds on the steady clock: what the run's timings are measured with outside tests.
+double SteadyClockSeconds();
 
 struct ToolPlatform {
   const TextWidth& width;
   ConnectionQuery& connection;
   PumpingWait& wait;
   LogClock& logClock;
-  std::function<double()> seconds;
+  std::function<double()> seconds = SteadyClockSeconds;
+};
+
+// The check log's times: the local time from the entry point, in the user's long time format.
+class LocalLogClock final : public LogClock {
+ public:
+  explicit LocalLogClock(LocalDateTime (*localNow)()) : localNow_(localNow) {}
+  std::string LongTimeNow() override;
+
+ private:
+  LocalDateTime (*localNow_)();
 };
 
 struct ToolResult {
