@@ -30,13 +30,6 @@ int Base64Value(char c) {
   return -1;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Base64 with the padding optional (many mailers leave it out). Anything outside the alphabet,
 // data after padding, or a length that cannot come from whole bytes makes the word malformed.
 std::optional<std::string> DecodeB(std::string_view text) {
@@ -68,8 +61,8 @@ std::optional<std::string> DecodeQ(std::string_view text) {
       out += ' ';
     } else if (c == '=') {
       if (i + 2 >= text.size()) return std::nullopt;
-      const int hi = HexValue(text[i + 1]);
-      const int lo = HexValue(text[i + 2]);
+      const int hi = HexDigitValue(text[i + 1]);
+      const int lo = HexDigitValue(text[i + 2]);
       if (hi < 0 || lo < 0) return std::nullopt;
       out += static_cast<char>(hi * 16 + lo);
       i += 2;

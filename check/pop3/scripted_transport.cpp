@@ -5,15 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/text/ascii.h"
+
 namespace pelimo::pop3 {
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::string Unescape(std::string_view s) {
   std::string out;
@@ -30,8 +25,8 @@ std::string Unescape(std::string_view s) {
       case '0': out += '\0'; break;
       case '\\': out += '\\'; break;
       case 'x': {
-        int hi = i + 1 < s.size() ? HexDigit(s[i + 1]) : -1;
-        int lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
+        int hi = i + 1 < s.size() ? HexDigitValue(s[i + 1]) : -1;
+        int lo = i + 2 < s.size() ? HexDigitValue(s[i + 2]) : -1;
         if (hi < 0 || lo < 0) throw std::invalid_argument("bad \\x escape in script");
         out += static_cast<char>(hi * 16 + lo);
         i += 2;

@@ -7,13 +7,6 @@
 namespace pelimo {
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 bool HasEnclosingQuotes(std::string_view s) {
@@ -135,7 +128,7 @@ std::optional<std::int32_t> ParseSettingsInteger(std::string_view text) {
 
   std::uint64_t value = 0;
   for (char c : text) {
-    const int digit = hex ? HexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+    const int digit = hex ? HexDigitValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
     if (digit < 0) return std::nullopt;
     value = value * (hex ? 16 : 10) + static_cast<unsigned>(digit);
     if (value > 0xFFFFFFFFull) return std::nullopt;

@@ -19,4 +19,7 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 std::string ToAsciiLower(std::string_view s);
 
+// The value of a hexadecimal digit in either case; -1 for any other character.
+int HexDigitValue(char c);
+
 }  // namespace pelimo

@@ -43,5 +43,13 @@ TEST(Ascii, TrimsSpacesAndTabsOnly) {
   for (const Case& c : cases) EXPECT_EQ(TrimBlanks(c.in), c.out) << c.in;
 }
 
+TEST(Ascii, HexDigitValues) {
+  EXPECT_EQ(HexDigitValue('0'), 0);
+  EXPECT_EQ(HexDigitValue('9'), 9);
+  EXPECT_EQ(HexDigitValue('a'), 10);
+  EXPECT_EQ(HexDigitValue('F'), 15);
+  for (char c : {'g', 'G', '/', ':', '@', '`', ' ', '\xA0'}) EXPECT_EQ(HexDigitValue(c), -1) << c;
+}
+
 }  // namespace
 }  // namespace pelimo
