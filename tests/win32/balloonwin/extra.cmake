@@ -1,7 +1,7 @@
 # The balloon runs inside the test program (with the main window for the cycle tests), and
 # two stand-ins for the speech library are built beside it: a complete one and one that lacks
 # entry points. Each is called AquesTalkDa.dll, in a folder of its own.
-set(extra_libs pelimo_shell pelimo_shell_resources)
+set(extra_libs pelimo_shell pelimo_shell_resources pelimo_win32_test_support)
 foreach(variant full partial)
   if(NOT TARGET aques_stand_in_${variant})
     add_library(aques_stand_in_${variant} MODULE ${CMAKE_CURRENT_LIST_DIR}/stand_in/aques_stand_in.cpp)

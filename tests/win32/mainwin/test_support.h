@@ -11,32 +11,15 @@
 
 #include "check/cycle/ports.h"
 #include "core/app/prompts.h"
+#include "tests/support/win32_files.h"
 #include "ui/win32/picture_chooser.h"
 
 namespace pelimo::test {
 
-// A folder of its own for one test, removed afterwards.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& name);
-  ~TempFolder();
-  // The folder's path with a trailing backslash, UTF-8.
-  std::string path() const;
-  std::filesystem::path fs() const { return root_; }
-
- private:
-  std::filesystem::path root_;
-};
-
 // A file of the source tree (tests/fixtures/..., ui/win32/res/...) as a Windows path.
 std::string SourceFile(const std::string& relative);
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
 std::vector<std::string> FileLines(const std::string& path);
-
-// Dispatches what is pending for this thread, for about `ms` milliseconds.
-void Pump(int ms = 20);
 
 class RecordingPrompts : public Prompts {
  public:
