@@ -1,0 +1,19 @@
+#include "core/settings/password_gate.h"
+
+#include <algorithm>
+
+namespace pelimo {
+
+bool SettingsGateAsks(const AppSettings& app) {
+  return app.OpenPassWord_FG == 1 && !app.OpenPassWord.empty();
+}
+
+bool SettingsGateOpens(const AppSettings& app, const std::string& entered) {
+  return !entered.empty() && entered == app.OpenPassWord;
+}
+
+CharacterAfterSettings CharacterStateAfterSettings(const AppSettings& app) {
+  return {std::clamp(255 - app.AlphaLevel, 0, 255), app.MostTop == 1};
+}
+
+}  // namespace pelimo
