@@ -36,6 +36,15 @@ std::string FormatListText(const std::vector<std::string>& lines) {
   return out;
 }
 
+std::optional<UnstorableEntry> FindUnstorableEntry(const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (const auto missing = FirstCharWithoutCp932Form(lines[i])) {
+      return UnstorableEntry{i, *missing};
+    }
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> LoadListFile(const std::string& dataFolder, std::string_view fileName) {
   const auto bytes = ReadWholeFile(dataFolder + std::string(fileName));
   if (!bytes) return {};

@@ -3,6 +3,8 @@
 // entry is UTF-8.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,15 @@ std::string FormatListText(const std::vector<std::string>& lines);
 // The entries of `fileName` in `dataFolder` (a folder path ending in a separator); an empty
 // list when the file does not exist or cannot be read.
 std::vector<std::string> LoadListFile(const std::string& dataFolder, std::string_view fileName);
+
+// The first entry with a character the CP932 file cannot hold (it would be saved as "?"):
+// its index and that character; nullopt when every entry can be stored. The settings dialog
+// refuses such an entry where the user adds it.
+struct UnstorableEntry {
+  std::size_t index = 0;
+  char32_t character = 0;
+};
+std::optional<UnstorableEntry> FindUnstorableEntry(const std::vector<std::string>& lines);
 
 struct ListSaveResult {
   bool ok = true;

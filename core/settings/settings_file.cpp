@@ -237,6 +237,31 @@ std::vector<std::string> SettingsKeysInWriteOrder() {
   return keys;
 }
 
+std::optional<UnstorableSetting> FindUnstorableSetting(const Settings& settings) {
+  const auto check = [](const auto& field, int number,
+                        const auto& record) -> std::optional<UnstorableSetting> {
+    if (field.kind != Kind::Text && field.kind != Kind::Password) return std::nullopt;
+    const auto missing = FirstCharWithoutCp932Form(record.*field.text);
+    if (!missing) return std::nullopt;
+    return UnstorableSetting{KeyOf(field, number), number, *missing};
+  };
+  for (int n = 1; n <= kAccountCount; ++n) {
+    for (const auto& field : kAccountFields) {
+      if (auto found = check(field, n, settings.Account(n))) return found;
+    }
+  }
+  for (const auto& field : kAppFields) {
+    if (auto found = check(field, 0, settings.App)) return found;
+  }
+  return std::nullopt;
+}
+
+std::string UnstorableSettingMessage(const UnstorableSetting& setting) {
+  return "設定「" + setting.key + "」の値には保存できない文字" +
+         DescribeCharacter(setting.character) +
+         " があります。Shift_JIS で書ける文字に直してください";
+}
+
 SettingsLoadResult Ini_Read(const std::string& fileName, bool conversionAllowed,
                             Settings& settings, const SystemFolders& folders,
                             SettingsSystem& system) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,22 @@ SettingsSaveResult Ini_Write(const std::string& fileName, const Settings& settin
 
 // Writes the key "Left" alone, as the character window does whenever it may have moved.
 SettingsSaveResult WriteLeftSetting(const std::string& fileName, std::int32_t left);
+
+// A text setting whose value has a character the CP932 file cannot hold (it would be saved
+// as "?").
+struct UnstorableSetting {
+  std::string key;          // the key in the file: "GazouPath", "PassWord2", "ID3"
+  int account = 0;          // 1 to 6 for an account's setting, 0 for the others
+  char32_t character = 0;   // the first character without a CP932 form
+};
+
+// The first text or password setting, in the order of a save, whose value cannot be stored;
+// nullopt when every value can. Whoever is about to store settings a user typed or chose
+// (the settings dialog, a picture change) checks first and refuses with the message below.
+std::optional<UnstorableSetting> FindUnstorableSetting(const Settings& settings);
+
+// "設定「PassWord2」の値には保存できない文字「é」(U+00E9) があります…", naming the key.
+std::string UnstorableSettingMessage(const UnstorableSetting& setting);
 
 enum class LegacyConversion {
   None,       // current form, or no file

@@ -111,6 +111,32 @@ std::string Utf8ToCp932(std::string_view utf8) {
   return out;
 }
 
+std::optional<char32_t> FirstCharWithoutCp932Form(std::string_view utf8) {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const char32_t cp = NextCodePoint(utf8, pos);
+    // U+FFFD is also what a malformed sequence reads as; CP932 has no form for it either way.
+    if (UnicodeToCp932Code(cp) == 0) return cp;
+  }
+  return std::nullopt;
+}
+
+std::string DescribeCharacter(char32_t cp) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string code = "U+";
+  const int width = cp > 0xFFFF ? 6 : 4;
+  for (int shift = (width - 1) * 4; shift >= 0; shift -= 4) code += digits[(cp >> shift) & 15];
+  const bool printable = cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0) &&
+                         cp != kReplacementChar && !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
+  if (!printable) return "(" + code + ")";
+  std::string out = "「";
+  AppendUtf8(out, cp);
+  return out + "」(" + code + ")";
+}
+
 std::string_view CutCp932(std::string_view cp932, std::size_t maxBytes) {
   if (cp932.size() <= maxBytes) return cp932;
   std::size_t pos = 0;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,17 @@ std::string Cp932ToUtf8(std::string_view cp932);
 
 // UTF-8 to CP932 bytes. A character without a CP932 form becomes "?".
 std::string Utf8ToCp932(std::string_view utf8);
+
+// Whether a UTF-8 value survives a save: every file is CP932, and a character without a CP932
+// form would come back as "?" (a picture path with "é" or a password "café" silently broken).
+// The first character that has no form, or nullopt when the whole value can be stored.
+// Malformed UTF-8 has no form either and is reported as U+FFFD. U+0000 counts as storable.
+std::optional<char32_t> FirstCharWithoutCp932Form(std::string_view utf8);
+inline bool HasCp932Form(std::string_view utf8) { return !FirstCharWithoutCp932Form(utf8); }
+
+// One character for a message: the character itself and its code, "「é」(U+00E9)"; a
+// control character or U+FFFD shows only the code.
+std::string DescribeCharacter(char32_t cp);
 
 // True when `b` is the first byte of a double-byte CP932 character.
 bool IsCp932LeadByte(unsigned char b);

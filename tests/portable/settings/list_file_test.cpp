@@ -39,6 +39,17 @@ TEST(ListText, WritesCp932WithCrLfAfterEveryLine) {
             "a@b.jp\r\n\x96\x88\x93\xFA\r\n?\r\n");
 }
 
+TEST(ListText, NamesTheFirstEntryThatCp932CannotHold) {
+  EXPECT_EQ(FindUnstorableEntry({}), std::nullopt);
+  EXPECT_EQ(FindUnstorableEntry({"a@b.jp", "\xEF\xBD\x9E" "無料"}),  // ～ U+FF5E: storable
+            std::nullopt);
+  const auto found =
+      FindUnstorableEntry({"ok", "\xE3\x80\x9C" "無料", "caf\xC3\xA9"});  // 〜 U+301C
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->index, 1u);
+  EXPECT_EQ(found->character, U'\u301C');
+}
+
 TEST(ListFile, SaveAndLoadInTheDataFolder) {
   TempFolder dir;
   EXPECT_EQ(LoadListFile(dir.path(), kHimituListFile), Lines{});  // missing: empty

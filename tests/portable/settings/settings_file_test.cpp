@@ -575,3 +575,53 @@ TEST(SettingsKeys, AccountKeysAreNumberedExceptForAccountOne) {
 
 }  // namespace
 }  // namespace pelimo
+
+namespace pelimo {
+namespace {
+
+// Before a value a user entered is stored, the check names the setting whose value the CP932
+// file cannot hold; every other value, the default ones included, passes.
+TEST(UnstorableSettings, NameTheFirstSettingWhoseValueHasNoCp932Form) {
+  EXPECT_EQ(FindUnstorableSetting(Settings()), std::nullopt);
+  EXPECT_EQ(FindUnstorableSetting(EveryFieldChanged()), std::nullopt);
+
+  const std::string cafe = "caf\xC3\xA9";
+  struct Case {
+    void (*change)(Settings&, const std::string&);
+    const char* key;
+    int account;
+  } cases[] = {
+      {[](Settings& s, const std::string& v) { s.App.GazouPath = "C:\\" + v + ".bmp"; },
+       "GazouPath", 0},
+      {[](Settings& s, const std::string& v) { s.Account(1).PassWord = v; }, "PassWord", 1},
+      {[](Settings& s, const std::string& v) { s.Account(3).ID = v; }, "ID3", 3},
+      {[](Settings& s, const std::string& v) { s.Account(6).MailPort = v; }, "MailPort6", 6},
+      {[](Settings& s, const std::string& v) { s.App.OpenPassWord = v; }, "OpenPassWord", 0},
+      {[](Settings& s, const std::string& v) { s.App.NaisyoNoDisp_Subject = v; },
+       "NaisyoNoDisp_Subject", 0},
+  };
+  for (const auto& c : cases) {
+    Settings s = EveryFieldChanged();
+    c.change(s, cafe);
+    const auto found = FindUnstorableSetting(s);
+    ASSERT_TRUE(found) << c.key;
+    EXPECT_EQ(found->key, c.key);
+    EXPECT_EQ(found->account, c.account);
+    EXPECT_EQ(found->character, U'\u00E9');
+    const std::string message = UnstorableSettingMessage(*found);
+    EXPECT_NE(message.find(std::string("「") + c.key + "」"), std::string::npos) << message;
+    EXPECT_NE(message.find("(U+00E9)"), std::string::npos) << message;
+  }
+
+  // Two bad values: the one a save writes first is named.
+  Settings s;
+  s.App.SpeechOnMsg = "\xE3\x80\x9C";   // 〜 U+301C, not the CP932 wave dash U+FF5E
+  s.Account(2).Host = "\xE2\x88\x92";   // − U+2212
+  const auto found = FindUnstorableSetting(s);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->key, "Host2");
+  EXPECT_EQ(found->character, U'\u2212');
+}
+
+}  // namespace
+}  // namespace pelimo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/text/utf8.h"
@@ -196,6 +197,46 @@ TEST(Cp932, MeasuresAndCutsUtf8ByItsCp932Form) {
     EXPECT_EQ(CutUtf8ToCp932Bytes(text, c.bytes), c.cut) << c.bytes;
     EXPECT_LE(Cp932Length(CutUtf8ToCp932Bytes(text, c.bytes)), c.bytes);
   }
+}
+
+}  // namespace
+}  // namespace pelimo
+
+namespace pelimo {
+namespace {
+
+// A value can be stored only when every character has a CP932 form; the check names the
+// first one that has none, so the user can be told which character to change.
+TEST(Cp932, FindsTheFirstCharacterWithoutACp932Form) {
+  struct Case {
+    std::string utf8;
+    std::optional<char32_t> missing;
+  } cases[] = {
+      {"", std::nullopt},
+      {"C:\\Pelimo\\Gazou.bmp", std::nullopt},
+      {"\xE3\x83\x91\xE3\x82\xB9\xEF\xBD\x9E\xE2\x91\xA0\xEF\xBD\xB1", std::nullopt},  // パス～①ｱ
+      {std::string("a\0b", 3), std::nullopt},
+      {"caf\xC3\xA9", U'\u00E9'},                          // café
+      {"\xE3\x81\x82\xE3\x80\x9C\xC3\xA9", U'\u301C'},     // あ〜é: the first one wins
+      {"x\xF0\x9F\x98\x80", U'\U0001F600'},                // beyond the BMP
+      {"ab\xFF", kReplacementChar},                        // malformed UTF-8
+      {"\xEF\xBF\xBD", kReplacementChar},                  // U+FFFD itself
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FirstCharWithoutCp932Form(c.utf8), c.missing) << c.utf8;
+    EXPECT_EQ(HasCp932Form(c.utf8), !c.missing) << c.utf8;
+    // The check and the conversion agree: a storable value survives the round trip.
+    if (!c.missing) {
+      EXPECT_EQ(Cp932ToUtf8(Utf8ToCp932(c.utf8)), c.utf8);
+    }
+  }
+}
+
+TEST(Cp932, DescribesACharacterForAMessage) {
+  EXPECT_EQ(DescribeCharacter(U'\u00E9'), "「\xC3\xA9」(U+00E9)");
+  EXPECT_EQ(DescribeCharacter(U'\U0001F600'), "「\xF0\x9F\x98\x80」(U+01F600)");
+  EXPECT_EQ(DescribeCharacter(kReplacementChar), "(U+FFFD)");
+  EXPECT_EQ(DescribeCharacter(0x85), "(U+0085)");
 }
 
 }  // namespace
