@@ -18,8 +18,11 @@ constexpr char kLegacyFileKey = static_cast<char>(0xA7);
 constexpr std::string_view kBase64Alphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Unsigned 32-bit arithmetic: the product does not fit an int (the promotion the 16-bit
+// operands would get), and wrapping modulo 2^32 keeps the low 16 bits the register needs.
 std::uint16_t NextKey(std::uint16_t key, unsigned char stored) {
-  return static_cast<std::uint16_t>((key + stored) * kScrambleMultiplier + kScrambleAddend);
+  const std::uint32_t sum = std::uint32_t{key} + stored;
+  return static_cast<std::uint16_t>(sum * kScrambleMultiplier + kScrambleAddend);
 }
 
 int Base64Value(char c) {

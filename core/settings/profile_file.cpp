@@ -62,14 +62,15 @@ std::optional<std::size_t> ProfileDocument::FindKey(const SectionSpan& span,
 }
 
 std::optional<std::string> ProfileDocument::Read(std::string_view section,
-                                                 std::string_view key) const {
+                                                 std::string_view key,
+                                                 std::size_t maxBytes) const {
   const auto span = FindSection(section);
   if (!span) return std::nullopt;
   const auto line = FindKey(*span, key);
   if (!line) return std::nullopt;
   std::string_view value = TrimBlanks(SplitEntry(lines_[*line])->second);
   if (HasEnclosingQuotes(value)) value = value.substr(1, value.size() - 2);
-  return std::string(CutCp932(value, kMaxProfileValueBytes));
+  return std::string(CutCp932(value, maxBytes));
 }
 
 void ProfileDocument::Write(std::string_view section, std::string_view key,

@@ -25,8 +25,11 @@ class ProfileDocument {
   // Lines may end in CR LF, CR or LF.
   explicit ProfileDocument(std::string_view fileBytes);
 
-  // The value of `key`, cleaned as described above; nullopt when the section or key is absent.
-  std::optional<std::string> Read(std::string_view section, std::string_view key) const;
+  // The value of `key`, cleaned as described above and cut to `maxBytes`; nullopt when the
+  // section or key is absent. Only a value whose whole length matters (a stored password,
+  // which loses its closing mark when cut) is read with a larger limit.
+  std::optional<std::string> Read(std::string_view section, std::string_view key,
+                                  std::size_t maxBytes = kMaxProfileValueBytes) const;
 
   // Replaces the key's line in place, or appends the key after the section's last entry
   // (creating the section at the end of the file). A value that reading would change (blanks

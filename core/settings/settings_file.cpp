@@ -130,7 +130,12 @@ template <class R>
 void ReadField(const ProfileDocument& doc, const Field<R>& field, int accountNumber,
                const std::string& fileName, R& record, std::vector<std::string>& warnings) {
   const std::string key = KeyOf(field, accountNumber);
-  const auto raw = doc.Read(kSettingsSection, key);
+  // A stored password is "<" Base64 ">" and grows by a third: cut at the usual value limit,
+  // a password over about 1,530 bytes would lose its closing mark and read back as the
+  // stored text itself. It is written whole, so it is read whole.
+  const auto raw = doc.Read(kSettingsSection, key,
+                            field.kind == Kind::Password ? std::string::npos
+                                                         : kMaxProfileValueBytes);
   if (!raw) return;
   switch (field.kind) {
     case Kind::Text:

@@ -54,6 +54,35 @@ TEST(Password, TheScramblingConstantsNeverChange) {
   EXPECT_EQ(UnscramblePassword("<L8THd2jw>"), "secret");
 }
 
+// What earlier builds stored for these passwords, captured before the key register's
+// arithmetic was made free of int overflow: the stored form must stay byte for byte the same.
+// The register's product overflows int for most inputs, so the sanitizer build runs this too.
+TEST(Password, StoredFormsOfEarlierBuildsStayTheSame) {
+  std::string everyByte;
+  for (int b = 1; b < 256; ++b) everyByte += static_cast<char>(b);
+  struct Case {
+    std::string stored;  // Base64 of the scrambled bytes
+    std::string plainBytes;
+  } cases[] = {
+      {"LNeikiufQLE=", "password"},
+      {"316G1L1lMIivDQ==", "\x83\x70\x83\x58\x83\x8F\x81\x5B\x83\x68"},  // パスワード in CP932
+      {"CMNgliuKs4g60tA=", "Tr0ub4dor&3"},
+      {"Ii8I3XbgnZEtrVhK", "~~~~~~~~~~~~"},
+      {"ozDrEkNzWeobRI6oVeF/0A==", std::string(16, '\xFF')},
+      {"XQ7n8zKFyx4FDT1sDMUTgwp3IeEYpEYBSNQLuo4tH7Pkeq/H9Pw2IQlDvW33Ip9CbOuir3e8pFxsUD3Ufd5IUW0j"
+       "ArlyS7EipslM80niGT1oC2HRymeReUvKTB4Jlb5tj/pYSJaQ8rwLxnYPFBWvWWKv3ZCCuq6eqiEhOGPZEMjaGyvh"
+       "0taZs3BpNOQ0wpIOJOim78kiItcCSLmXcQt8ZHC+E8+GcA5KuhKxjdeY8s+aM3oVoKn1Aqor3IFR/YW/jrmm+M9Y"
+       "140gtilVl9qKog447hNPrMmK+pNkvWgdO3Gy08Iu7D5E6vwEdVIj/KW4cYXMHQA0tKhsyRxrpJkJ",
+       everyByte},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Base64Encode(ScrambleBytes(c.plainBytes)), c.stored);
+    EXPECT_EQ(UnscrambleBytes(Base64DecodePrefix(c.stored)), c.plainBytes) << c.stored;
+  }
+  EXPECT_EQ(ScramblePassword("\xE3\x83\x91\xE3\x82\xB9\xE3\x83\xAF\xE3\x83\xBC\xE3\x83\x89"),
+            "<316G1L1lMIivDQ==>");
+}
+
 TEST(Password, ScramblingDependsOnEveryEarlierByte) {
   const std::string a = ScrambleBytes("aaaa");
   EXPECT_NE(a[0], a[1]);  // a running key, not one XOR byte

@@ -290,6 +290,25 @@ TEST_F(SettingsFileTest, EveryFieldSurvivesASaveAndALoad) {
   EXPECT_NE(bytes.find("PassWord=<"), std::string::npos);
 }
 
+// A stored password is a third longer than the password; the value limit of a read must not
+// cut off its closing mark. Other long values keep the limit.
+TEST_F(SettingsFileTest, PasswordsOfAnyLengthSurviveASaveAndALoad) {
+  Settings s;
+  for (const std::size_t length : {1533u, 1534u, 1600u, 5000u}) {
+    std::string password;
+    for (std::size_t i = 0; i < length; ++i) password += static_cast<char>('!' + i % 90);
+    s.Account(2).PassWord = password;
+    s.App.OpenPassWord = password + "\xE3\x81\x82";  // あ, two bytes in the file
+    ASSERT_TRUE(Save(s).ok);
+    const Settings loaded = Load();
+    EXPECT_EQ(loaded.Account(2).PassWord, password) << length;
+    EXPECT_EQ(loaded.App.OpenPassWord, s.App.OpenPassWord) << length;
+  }
+  s.App.msgNoMail = std::string(3000, 'x');
+  ASSERT_TRUE(Save(s).ok);
+  EXPECT_EQ(Load().App.msgNoMail.size(), kMaxProfileValueBytes);
+}
+
 TEST_F(SettingsFileTest, SaveWritesTheWindowsPositionNotTheLeftLastRead) {
   Settings s = Load();
   s.App.Left = 10;
