@@ -22,6 +22,13 @@ std::string FormatMinute(const ClockMinute& now) {
   return buffer;
 }
 
+std::string ReminderMinuteStamp(const ClockMinute& now) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d ", now.year % 10000, now.month % 100,
+                now.day % 100);
+  return buffer + FormatMinute(now);
+}
+
 std::optional<std::size_t> DueReminder(const std::vector<std::string>& scheduleList,
                                        const ClockMinute& now) {
   const std::string minute = FormatMinute(now);
@@ -44,7 +51,7 @@ void MainTimerTick(MainTimerHost& host, const ClockMinute& now, ReminderSchedule
   host.SnapToTaskbar();
   host.SetHint(kCharacterHint);
 
-  const std::string minute = FormatMinute(now);
+  const std::string minute = ReminderMinuteStamp(now);
   if (minute != reminders.LastReminderMinute && reminders.Schedule == 0) {
     // While a cycle or a balloon holds the mail timer, the tick ends here: a reminder due in
     // this minute is dropped, not kept for later.

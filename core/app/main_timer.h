@@ -19,10 +19,18 @@ struct ClockMinute {
   int hour = 0;
   int minute = 0;
   int isoWeekday = 1;  // Monday 1 ... Sunday 7
+  int year = 2000;
+  int month = 1;
+  int day = 1;
 };
 
-// "HH:mm", the form of LastReminderMinute and of bytes 1-5 of a reminder line.
+// "HH:mm", the form of bytes 1-5 of a reminder line.
 std::string FormatMinute(const ClockMinute& now);
+
+// "yyyy/MM/dd HH:mm", the form of LastReminderMinute. The date belongs to it: with the minute
+// alone, a reminder for "12:00 every day" blocks its own minute on every later day of the
+// run and fires only once.
+std::string ReminderMinuteStamp(const ClockMinute& now);
 
 // The first line of the list whose time is `now` and whose day code fires today. A blank
 // (or missing) day code fires every day; a byte that is no day code, lower-case letters
@@ -54,7 +62,7 @@ class MainTimerHost {
 struct ReminderSchedule {
   const std::vector<std::string>& lines;  // ScheduleList
   int Schedule;                           // the setting: 0 = reminders on
-  std::string& LastReminderMinute;
+  std::string& LastReminderMinute;  // ReminderMinuteStamp of the last firing (or of start-up)
 };
 
 // One tick of TimerTimer at the time `now`.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/text/ascii.h"
 #include "core/text/cp932.h"
 
 namespace pelimo {
@@ -94,7 +95,9 @@ ReminderFields ReadReminderForTimer(std::string_view line) {
   const std::string cp932 = Utf8ToCp932(line);
   ReminderFields fields;
   fields.time = Cp932ToUtf8(Bytes(cp932, 1, 5));
-  const std::string_view code = TrimBlanksAndControls(Bytes(cp932, 6, 6));
+  // Blanks only: a control byte in the day's place is no day code and must not turn the
+  // line into one that fires every day.
+  const std::string_view code = TrimBlanks(Bytes(cp932, 6, 6));
   fields.dayCode = code.empty() ? "A" : Cp932ToUtf8(code);
   fields.text = Cp932ToUtf8(Bytes(cp932, 11, cp932.size()));
   return fields;

@@ -57,7 +57,7 @@ void SendToBottom(HWND hwnd) {
 ClockMinute CurrentMinute() {
   SYSTEMTIME t{};
   GetLocalTime(&t);
-  return {t.wHour, t.wMinute, t.wDayOfWeek == 0 ? 7 : t.wDayOfWeek};
+  return {t.wHour, t.wMinute, t.wDayOfWeek == 0 ? 7 : t.wDayOfWeek, t.wYear, t.wMonth, t.wDay};
 }
 
 LocalDateTime CurrentDateTime() {
@@ -231,7 +231,7 @@ void TFormMain::FormCreate() {
     Exiting = false;
     state.ChecksAllowed = false;
     state.NewVersionAvailable = false;
-    LastReminderMinute = FormatMinute(CurrentMinute());
+    LastReminderMinute = ReminderMinuteStamp(CurrentMinute());
 
     CreateFolders();
     if (speechProblem) WriteErrorLogLine(speechProblem->first, speechProblem->second);

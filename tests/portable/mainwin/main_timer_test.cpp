@@ -54,7 +54,7 @@ TEST(MainTimer, ReminderFiringRules) {
       {"blank code every day", {"07:05     b"}, {7, 5, kSunday}, 0, "", true, "<BR>　b　<BR><BR>"},
       {"line of five bytes every day", {"07:05"}, {7, 5, kSunday}, 0, "", true, "<BR>　　<BR><BR>"},
       {"reminders switched off", {"07:05A    x"}, {7, 5, kMonday}, 1, "", true, nullptr},
-      {"the minute of start-up", {"07:05A    x"}, {7, 5, kMonday}, 0, "07:05", true, nullptr},
+      {"the minute of start-up", {"07:05A    x"}, {7, 5, kMonday}, 0, "2000/01/01 07:05", true, nullptr},
       {"mail timer off", {"07:05A    x"}, {7, 5, kMonday}, 0, "07:04", false, nullptr},
       {"tags shown literally", {"23:59A    <B>bold</B>"}, {23, 59, kMonday}, 0, "", true,
        "<BR>　&lt;B&gt;bold&lt;/B&gt;　<BR><BR>"},
@@ -74,7 +74,7 @@ TEST(MainTimer, ReminderFiringRules) {
     } else {
       ASSERT_EQ(host.shown.size(), 1u);
       EXPECT_EQ(host.shown[0], c.expectedText);
-      EXPECT_EQ(last, FormatMinute(c.now));
+      EXPECT_EQ(last, ReminderMinuteStamp(c.now));
     }
     EXPECT_EQ(host.snaps, 1);
     EXPECT_EQ(host.hint, kCharacterHint);
@@ -89,6 +89,36 @@ TEST(MainTimer, FiresOncePerMinute) {
   EXPECT_EQ(host.shown.size(), 1u);
   MainTimerTick(host, {8, 1, kMonday}, {lines, 0, last});
   EXPECT_EQ(host.shown.size(), 1u);
+}
+
+// A program left running for days: a daily reminder fires on each of them, once.
+TEST(MainTimer, DailyRemindersFireEveryDayOfARun) {
+  RecordingHost host;
+  const std::vector<std::string> lines = {"12:00A    lunch", "12:00C    monday"};
+  std::string last = ReminderMinuteStamp({9, 0, kMonday, 2026, 12, 7});  // started Monday 9:00
+  const ClockMinute days[] = {
+      {12, 0, kMonday, 2026, 12, 7},  {12, 0, kMonday, 2026, 12, 7},
+      {12, 0, kTuesday, 2026, 12, 8}, {12, 0, 3, 2026, 12, 9},
+      {12, 0, kMonday, 2026, 12, 14},  // a week later: the same weekday and minute
+  };
+  for (const auto& now : days) {
+    MainTimerTick(host, now, {lines, 0, last});
+    MainTimerTick(host, {12, 1, now.isoWeekday, now.year, now.month, now.day}, {lines, 0, last});
+  }
+  EXPECT_EQ(host.shown.size(), 4u);
+  EXPECT_EQ(ReminderMinuteStamp({7, 5, kMonday, 2026, 1, 2}), "2026/01/02 07:05");
+}
+
+// The day code loses its blanks, nothing else: a control byte there is no day code.
+TEST(MainTimer, AControlByteInTheDaysPlaceNeverFires) {
+  for (const char* line : {"12:00\x01    x", "12:00\x1F    x", "12:00\x7F    x"}) {
+    RecordingHost host;
+    std::string last;
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+      MainTimerTick(host, {12, 0, weekday, 2026, 12, weekday}, {{line}, 0, last});
+    }
+    EXPECT_TRUE(host.shown.empty()) << static_cast<int>(line[5]);
+  }
 }
 
 TEST(MainTimer, KeepsTheWindowWithinTheWholeSpan) {

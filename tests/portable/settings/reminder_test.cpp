@@ -103,6 +103,7 @@ TEST(ReminderLine, TheTimersReading) {
   } cases[] = {
       {"two-line text", "07:05C    a\x01" "b", "07:05", "C", "a\x01" "b"},
       {"blank code is every day", "07:05     x", "07:05", "A", "x"},
+      {"control byte is no code", "07:05\x01    x", "07:05", "\x01", "x"},
       {"short line is every day", "07:05", "07:05", "A", ""},
       {"lower-case code kept", "07:05c    x", "07:05", "c", "x"},
       {"text untrimmed", "07:05A      two\x01", "07:05", "A", "  two\x01"},
