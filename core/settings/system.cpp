@@ -1,11 +1,6 @@
 #include "core/settings/system.h"
 
 namespace pelimo {
-namespace {
-
-constexpr std::string_view kMailClientsKey = "Software\\Clients\\Mail";
-
-}  // namespace
 
 std::string ProgramPathFromCommand(std::string_view command) {
   std::string upper(command);
@@ -21,15 +16,18 @@ std::string ProgramPathFromCommand(std::string_view command) {
   return path;
 }
 
-std::string DefaultMailerPathFromRegistry(RegistryReader& registry) {
-  using Root = RegistryReader::Root;
-  const auto client = registry.ReadString(Root::LocalMachine, kMailClientsKey, "");
-  if (!client) return {};
+std::string MailClientProgramPath(RegistryReader& registry, std::string_view client) {
   const std::string commandKey =
-      std::string(kMailClientsKey) + "\\" + *client + "\\shell\\open\\command";
+      std::string(kMailClientsKey) + "\\" + std::string(client) + "\\shell\\open\\command";
   const std::string command =
-      registry.ReadString(Root::LocalMachine, commandKey, "").value_or(std::string());
+      registry.ReadString(RegistryReader::Root::LocalMachine, commandKey, "").value_or(std::string());
   return ProgramPathFromCommand(registry.ExpandEnvironmentVariables(command));
+}
+
+std::string DefaultMailerPathFromRegistry(RegistryReader& registry) {
+  const auto client = registry.ReadString(RegistryReader::Root::LocalMachine, kMailClientsKey, "");
+  if (!client) return {};
+  return MailClientProgramPath(registry, *client);
 }
 
 }  // namespace pelimo

@@ -3,10 +3,12 @@
 // monitors, folders) and plainly for POSIX; tests use fakes.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelimo {
 
@@ -28,7 +30,7 @@ class SettingsSystem {
   virtual bool FileExists(const std::string& path) = 0;
 };
 
-// Read-only access to the Windows registry, enough for the mail-client lookup.
+// Read-only access to the Windows registry: the mail-client lookup and the browser's proxy.
 class RegistryReader {
  public:
   enum class Root { CurrentUser, LocalMachine };
@@ -38,11 +40,34 @@ class RegistryReader {
   virtual std::optional<std::string> ReadString(Root root, std::string_view keyPath,
                                                 std::string_view valueName) = 0;
   virtual std::string ExpandEnvironmentVariables(std::string_view text) = 0;
+  // At most `maxBytes` of a value's data, whatever its type. nullopt when the key cannot be
+  // opened; empty when the value is missing. A reader without binary values opens no key.
+  virtual std::optional<std::string> ReadBinary(Root root, std::string_view keyPath,
+                                                std::string_view valueName, std::size_t maxBytes) {
+    (void)root, (void)keyPath, (void)valueName, (void)maxBytes;
+    return std::nullopt;
+  }
+  // The names of a key's subkeys, in the order the registry lists them; nullopt when the key
+  // cannot be opened. A reader without subkey listing opens no key.
+  virtual std::optional<std::vector<std::string>> SubkeyNames(Root root,
+                                                              std::string_view keyPath) {
+    (void)root, (void)keyPath;
+    return std::nullopt;
+  }
 };
+
+// Under HKEY_LOCAL_MACHINE: one subkey per registered mail client; the default value names
+// the default client.
+inline constexpr std::string_view kMailClientsKey = "Software\\Clients\\Mail";
 
 // The program file of a shell command: up to and including the first ".EXE" (letter case
 // ignored) with every double quote removed; the whole command when it names no ".EXE".
 std::string ProgramPathFromCommand(std::string_view command);
+
+// The program file of a registered mail client: the command of
+// HKLM\Software\Clients\Mail\<client>\shell\open\command with environment references
+// expanded. Empty when the key or its default value is missing; the file is not tested.
+std::string MailClientProgramPath(RegistryReader& registry, std::string_view client);
 
 // The program path of the default mail client: the default value of
 // HKLM\Software\Clients\Mail names the client, whose "shell\open\command" gives the
