@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/win32/wide.h"
@@ -25,17 +26,21 @@ class ScopedRegistryKey {
   HKEY key_ = nullptr;
 };
 
+bool OpenForReading(RegistryReader::Root root, std::string_view keyPath, ScopedRegistryKey& key) {
+  // Paths are written "\Software\..." in places; RegOpenKeyEx wants them relative.
+  while (!keyPath.empty() && keyPath.front() == '\\') keyPath.remove_prefix(1);
+  const HKEY rootKey =
+      root == RegistryReader::Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+  return ::RegOpenKeyExW(rootKey, ToWide(keyPath).c_str(), 0, KEY_READ, key.out()) ==
+         ERROR_SUCCESS;
+}
+
 }  // namespace
 
 std::optional<std::string> Win32RegistryReader::ReadString(Root root, std::string_view keyPath,
                                                            std::string_view valueName) {
-  // Paths are written "\Software\..." in places; RegOpenKeyEx wants them relative.
-  while (!keyPath.empty() && keyPath.front() == '\\') keyPath.remove_prefix(1);
-  const HKEY rootKey = root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
   ScopedRegistryKey key;
-  if (::RegOpenKeyExW(rootKey, ToWide(keyPath).c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
+  if (!OpenForReading(root, keyPath, key)) return std::nullopt;
   const std::wstring name = ToWide(valueName);
   const wchar_t* namePtr = name.empty() ? nullptr : name.c_str();
   DWORD type = 0;
@@ -64,6 +69,45 @@ std::string Win32RegistryReader::ExpandEnvironmentVariables(std::string_view tex
     return std::string(text);
   }
   return ToUtf8(std::wstring_view(buffer.data()));
+}
+
+std::optional<std::string> Win32RegistryReader::ReadBinary(Root root, std::string_view keyPath,
+                                                           std::string_view valueName,
+                                                           std::size_t maxBytes) {
+  ScopedRegistryKey key;
+  if (!OpenForReading(root, keyPath, key)) return std::nullopt;
+  const std::wstring name = ToWide(valueName);
+  const wchar_t* namePtr = name.empty() ? nullptr : name.c_str();
+  DWORD size = 0;
+  if (::RegQueryValueExW(key.get(), namePtr, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+    return std::string();
+  }
+  // The whole value is read, then cut: asking for fewer bytes than it holds reads nothing.
+  std::string data(size, '\0');
+  DWORD bytes = size;
+  if (size > 0 && ::RegQueryValueExW(key.get(), namePtr, nullptr, nullptr,
+                                     reinterpret_cast<BYTE*>(data.data()), &bytes) != ERROR_SUCCESS) {
+    return std::string();
+  }
+  data.resize(std::min<std::size_t>(bytes, maxBytes));
+  return data;
+}
+
+std::optional<std::vector<std::string>> Win32RegistryReader::SubkeyNames(Root root,
+                                                                         std::string_view keyPath) {
+  ScopedRegistryKey key;
+  if (!OpenForReading(root, keyPath, key)) return std::nullopt;
+  std::vector<std::string> names;
+  // Key names are at most 255 characters.
+  wchar_t name[256];
+  for (DWORD index = 0;; ++index) {
+    DWORD length = 256;
+    const LONG result =
+        ::RegEnumKeyExW(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (result != ERROR_SUCCESS) break;  // ERROR_NO_MORE_ITEMS at the end
+    names.push_back(ToUtf8(std::wstring_view(name, length)));
+  }
+  return names;
 }
 
 }  // namespace pelimo::win32

@@ -1,4 +1,5 @@
-// Reading the Windows registry through the W APIs, for the mail-client lookup.
+// Reading the Windows registry through the W APIs: the mail-client lookup and the browser's
+// proxy settings.
 #pragma once
 
 #include "core/settings/system.h"
@@ -11,6 +12,9 @@ class Win32RegistryReader final : public RegistryReader {
   std::optional<std::string> ReadString(Root root, std::string_view keyPath,
                                         std::string_view valueName) override;
   std::string ExpandEnvironmentVariables(std::string_view text) override;
+  std::optional<std::string> ReadBinary(Root root, std::string_view keyPath,
+                                        std::string_view valueName, std::size_t maxBytes) override;
+  std::optional<std::vector<std::string>> SubkeyNames(Root root, std::string_view keyPath) override;
 };
 
 }  // namespace pelimo::win32
