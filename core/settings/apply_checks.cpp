@@ -70,18 +70,10 @@ std::string SslPortMessage() {
 }
 
 // Settings are stored in CP932; a character without a form there would come back as "?".
-bool HasCp932Form(std::string_view utf8) {
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const char32_t cp = NextCodePoint(utf8, pos);
-    if (cp != 0 && UnicodeToCp932Code(cp) == 0) return false;
-  }
-  return true;
-}
-
-std::string NoCp932Message(const std::string& field) {
-  return "「" + field +
-         "」に Shift_JIS で表せない文字が含まれているため、保存できません。\r"
+std::string NoCp932Message(const std::string& field, std::string_view value) {
+  const auto bad = FirstCharWithoutCp932Form(value);
+  return "「" + field + "」に Shift_JIS で表せない文字" + (bad ? DescribeCharacter(*bad) : "") +
+         "が含まれているため、保存できません。\r"
          "その文字を取り除くか、別の文字に置き換えてください。";
 }
 
@@ -146,17 +138,18 @@ std::optional<CheckFailure> FindTextWithoutCp932Form(const SettingsDraft& draft)
       if (HasCp932Form(draft.values.Account(k).*field.value)) continue;
       const std::string label =
           std::string(field.label) + "（アカウント" + std::to_string(k) + "）";
-      return OnAccount(k, NoCp932Message(label), field.role);
+      return OnAccount(k, NoCp932Message(label, draft.values.Account(k).*field.value), field.role);
     }
   }
   for (const auto& field : kAppTextFields) {
     if (HasCp932Form(draft.values.App.*field.value)) continue;
-    return CheckFailure{NoCp932Message(field.label), field.page, 0, field.control};
+    return CheckFailure{NoCp932Message(field.label, draft.values.App.*field.value), field.page, 0,
+                        field.control};
   }
   for (const auto& list : kListFields) {
     for (const auto& row : draft.*list.rows) {
       if (HasCp932Form(row)) continue;
-      return CheckFailure{NoCp932Message(list.label), list.page, 0, list.control};
+      return CheckFailure{NoCp932Message(list.label, row), list.page, 0, list.control};
     }
   }
   return std::nullopt;

@@ -217,17 +217,17 @@ TEST(ApplyChecks, EveryCheckWithItsMessagePageTabAndFocus) {
                     "edtPort"}},
       {"a password without a Shift_JIS form names its field and tab",
        [](SettingsDraft& d, FakeEnvironment&) { FillAccount(d, 2, "a", "h", "u", "pass\u00e9\u0100"); },
-       CheckFailure{"「パスワード（アカウント2）」に Shift_JIS で表せない文字が含まれているため、"
+       CheckFailure{"「パスワード（アカウント2）」に Shift_JIS で表せない文字「é」(U+00E9)が含まれているため、"
                     "保存できません。\rその文字を取り除くか、別の文字に置き換えてください。",
                     "Account", 2, "edtPassWord_2"}},
       {"a sound path without a Shift_JIS form",
        [](SettingsDraft& d, FakeEnvironment&) { d.values.App.Sound = "C:\\\U0001F600.wav"; },
-       CheckFailure{"「着信音（メールあり）」に Shift_JIS で表せない文字が含まれているため、"
+       CheckFailure{"「着信音（メールあり）」に Shift_JIS で表せない文字「😀」(U+01F600)が含まれているため、"
                     "保存できません。\rその文字を取り除くか、別の文字に置き換えてください。",
                     "Music", 0, "edtMusicPath"}},
       {"a spam entry without a Shift_JIS form",
        [](SettingsDraft& d, FakeEnvironment&) { d.meiwaku = {"ok", "\u20ac\u00a0"}; },
-       CheckFailure{"「迷惑メール」に Shift_JIS で表せない文字が含まれているため、"
+       CheckFailure{"「迷惑メール」に Shift_JIS で表せない文字「€」(U+20AC)が含まれているため、"
                     "保存できません。\rその文字を取り除くか、別の文字に置き換えてください。",
                     "meiwaku", 0, "lstMeiwaku"}},
       {"circled digits and NEC rows are CP932",
