@@ -1,0 +1,120 @@
+#include "ui/win32/base/controls.h"
+
+#include <commctrl.h>
+
+#include "ui/win32/base/japanese_font.h"
+#include "ui/win32/base/window.h"
+#include "ui/win32/wide.h"
+
+namespace pelimo::win32 {
+namespace {
+
+struct Made {
+  const wchar_t* className;
+  DWORD style;
+  DWORD exStyle;
+};
+
+Made ClassOf(ControlKind kind) {
+  constexpr DWORD kEdit = WS_TABSTOP | ES_AUTOHSCROLL;
+  switch (kind) {
+    case ControlKind::Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
+    case ControlKind::Edit: return {L"EDIT", kEdit, WS_EX_CLIENTEDGE};
+    case ControlKind::Password: return {L"EDIT", kEdit | ES_PASSWORD, WS_EX_CLIENTEDGE};
+    case ControlKind::MultiLineEdit:
+      return {L"EDIT", WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::Number: return {L"EDIT", kEdit | ES_NUMBER, WS_EX_CLIENTEDGE};
+    case ControlKind::Button: return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ControlKind::DefaultButton: return {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0};
+    case ControlKind::CheckBox: return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
+    case ControlKind::RadioFirst: return {L"BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0};
+    case ControlKind::Radio: return {L"BUTTON", BS_AUTORADIOBUTTON, 0};
+    case ControlKind::GroupBox: return {L"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::ComboList: return {L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
+    case ControlKind::ComboEdit: return {L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
+    case ControlKind::ListBox:
+      return {L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE};
+    case ControlKind::TrackBar: return {TRACKBAR_CLASSW, WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, 0};
+    case ControlKind::UpDown:
+      return {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0};
+  }
+  return {L"STATIC", 0, 0};
+}
+
+}  // namespace
+
+bool CreateControls(HWND parent, std::span<const ControlSpec> table) {
+  static const bool commonControls = [] {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
+    return ::InitCommonControlsEx(&controls) != FALSE;
+  }();
+  (void)commonControls;
+  bool all = true;
+  const HFONT font = UiFont();
+  for (const ControlSpec& spec : table) {
+    const Made made = ClassOf(spec.kind);
+    const RECT& r = spec.rect;
+    // A drop-down's height is that of its open list.
+    const int height = (spec.kind == ControlKind::ComboList || spec.kind == ControlKind::ComboEdit)
+                           ? (r.bottom - r.top) * 8
+                           : r.bottom - r.top;
+    const HWND control = ::CreateWindowExW(
+        made.exStyle, made.className, Wide(spec.caption != nullptr ? spec.caption : "").c_str(),
+        WS_CHILD | WS_VISIBLE | made.style | spec.extraStyle, r.left, r.top, r.right - r.left, height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), ModuleInstance(), nullptr);
+    if (control == nullptr) {
+      all = false;
+      continue;
+    }
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  return all;
+}
+
+std::string ControlText(HWND parent, int id) {
+  const HWND control = ::GetDlgItem(parent, id);
+  if (control == nullptr) return {};
+  const int length = ::GetWindowTextLengthW(control);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int got = ::GetWindowTextW(control, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  return Narrow(text);
+}
+
+void SetControlText(HWND parent, int id, std::string_view utf8) {
+  ::SetDlgItemTextW(parent, id, Wide(utf8).c_str());
+}
+
+bool IsChecked(HWND parent, int id) { return ::IsDlgButtonChecked(parent, id) == BST_CHECKED; }
+
+void SetChecked(HWND parent, int id, bool checked) {
+  ::CheckDlgButton(parent, id, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int ComboIndex(HWND parent, int id) {
+  const LRESULT index = ::SendDlgItemMessageW(parent, id, CB_GETCURSEL, 0, 0);
+  return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+void SetComboIndex(HWND parent, int id, int index) {
+  ::SendDlgItemMessageW(parent, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void AddComboItem(HWND parent, int id, std::string_view utf8) {
+  const std::wstring text = Wide(utf8);
+  ::SendDlgItemMessageW(parent, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+int TrackBarPosition(HWND parent, int id) {
+  return static_cast<int>(::SendDlgItemMessageW(parent, id, TBM_GETPOS, 0, 0));
+}
+
+void SetTrackBarPosition(HWND parent, int id, int position) {
+  ::SendDlgItemMessageW(parent, id, TBM_SETPOS, TRUE, position);
+}
+
+void EnableControl(HWND parent, int id, bool enabled) {
+  ::EnableWindow(::GetDlgItem(parent, id), enabled ? TRUE : FALSE);
+}
+
+}  // namespace pelimo::win32
