@@ -1,0 +1,40 @@
+// Where the internet services go: the maker's update information (and its copy on a
+// download site), the three time sources and the maker's web site. All https.
+//
+// PLACEHOLDER ADDRESSES: the maker's real hosts are not known yet. Every *.example.* host
+// below must be replaced by the deployment's real one before a release; the paths are the
+// ones the services are published under and stay as they are.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pelimo::net {
+
+struct Endpoints {
+  std::string updatePrimary;   // the maker's server, "/Pelu.ini"
+  std::string updateFallback;  // the copy on a software download site
+  std::string jstCgi;          // Japan Standard Time CGI, "/cgi-bin/JST.cgi"
+  std::string portal;          // a large portal's home page, read for its Date header
+  std::string timePage;        // a public time page
+};
+
+// PLACEHOLDER hosts (see above).
+inline constexpr const char* kUpdatePrimaryUrl = "https://pelimo.example.com/Pelu.ini";
+inline constexpr const char* kUpdateFallbackUrl = "https://download.example.net/authors/pelimo/Pelu.ini";
+inline constexpr const char* kJstCgiUrl = "https://jst.example.jp/cgi-bin/JST.cgi";
+inline constexpr const char* kPortalUrl = "https://portal.example.jp/";
+inline constexpr const char* kTimePageUrl = "https://time.example.com/timezone.cgi?Hawaii-Aleutian/s/9/";
+// The maker's web site, shown in the version dialog.
+inline constexpr const char* kWebSiteUrl = "https://pelimo.example.com/";
+
+// The deployment's endpoints: the constants above.
+Endpoints DeploymentEndpoints();
+
+// FOR TESTS ONLY: the same paths on one loopback server, e.g. "http://127.0.0.1:8080" gives
+// "http://127.0.0.1:8080/Pelu.ini", ".../fallback/Pelu.ini", ".../cgi-bin/JST.cgi", ".../",
+// ".../timezone.cgi?Hawaii-Aleutian/s/9/". Nothing in the program calls it; a test hands the
+// result to the code under test in place of DeploymentEndpoints().
+Endpoints LoopbackEndpointsForTests(std::string_view base);
+
+}  // namespace pelimo::net
