@@ -28,10 +28,6 @@ bool IsBlank(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
 }
 
-// A text survives the trip to the CP932 file only when every character has a CP932 form;
-// the others would come back as "?".
-bool IsStorable(std::string_view text) { return Cp932ToUtf8(Utf8ToCp932(text)) == text; }
-
 std::string StoredText(std::string_view fieldText) {
   std::string text;
   for (std::size_t i = 0; i < fieldText.size(); ++i) {
@@ -134,7 +130,7 @@ bool ReminderEditor::CheckInput(const ReminderInput& input, Prompts& prompts) co
     prompts.Show(MessageKind::Error, kReminderTextMissing);
     return false;
   }
-  if (!IsStorable(input.text)) {
+  if (!HasCp932Form(input.text)) {
     prompts.Show(MessageKind::Error, kReminderTextNotStorable);
     return false;
   }

@@ -23,7 +23,8 @@ inline constexpr const char* kReminderAlreadyListed = "既に登録してあり�
 inline constexpr const char* kReminderNothingToDelete = "削除するお知らせ内容を選択して下さい。";
 inline constexpr const char* kReminderNothingToChange = "変更するお知らせ内容を選択して下さい。";
 inline constexpr const char* kReminderTextNotStorable =
-    "お知らせ内容に、保存できない文字が含まれています。";
+    "「お知らせ内容」に Shift_JIS で表せない文字が含まれているため、保存できません。\r"
+    "その文字を取り除くか、別の文字に置き換えてください。";
 
 // The time picker's display: "08時 05分".
 inline constexpr const wchar_t* kReminderPickerFormat = L"HH'時' mm'分'";

@@ -114,7 +114,7 @@ TEST(ReminderEditor, BlankTextsAreRefusedLeadingSpacesKept) {
       {"\r\n\t", "お知らせ内容を入力して下さい。", ""},
       {"  会議", "", "  会議"},
       {"　", "", "　"},  // a full-width space is text
-      {"絵文字😀", "お知らせ内容に、保存できない文字が含まれています。", ""},
+      {"絵文字😀", kReminderTextNotStorable, ""},
   };
   for (const auto& c : cases) {
     ReminderEditor editor;
