@@ -107,7 +107,7 @@ std::string CopyTempPath(const std::string& destination) { return destination + 
 
 FileResult DeleteFileIfPresent(const std::string& path, SetupFiles& files) {
   if (!files.FileExists(path)) return FileResult::Ok();
-  FileResult result = files.DeleteFile(path);
+  FileResult result = files.RemoveFile(path);
   if (result.failure == FileFailure::NotFound) return FileResult::Ok();
   return result;
 }
@@ -128,16 +128,16 @@ bool CopyEntry(const FileEntry& entry, const SetupPlace& place, SetupFiles& file
 
   if (!CreateFolderLevels(FolderOfPath(entry.destination), files, prompts)) return false;
   const std::string temp = CopyTempPath(entry.destination);
-  const FileResult copied = files.CopyFile(source, temp);
+  const FileResult copied = files.CopyOver(source, temp);
   if (!copied.ok()) {
-    files.DeleteFile(temp);
+    files.RemoveFile(temp);
     prompts.Show(MessageKind::Error, entry.source + " のコピーに失敗しました。");
     return false;
   }
   files.SetNormalAttributes(temp);
-  const FileResult replaced = files.ReplaceFile(temp, entry.destination);
+  const FileResult replaced = files.MoveOver(temp, entry.destination);
   if (!replaced.ok()) {
-    files.DeleteFile(temp);
+    files.RemoveFile(temp);
     if (replaced.failure == FileFailure::InUse) {
       prompts.Show(MessageKind::Error, entry.destination + " は他で使用中のため上書きできません。");
     } else {
@@ -170,7 +170,7 @@ void UpdateShortcuts(ShortcutKind kind, bool remove, const SetupInfo& info,
     folder += info.Title + "\\";
     if (remove) {
       for (const FolderEntry& item : files.ListFolder(folder)) {
-        if (!item.isFolder) files.DeleteFile(folder + item.name);
+        if (!item.isFolder) files.RemoveFile(folder + item.name);
       }
       files.RemoveFolder(WithoutTrailingBackslash(folder));
       return;
@@ -190,7 +190,7 @@ void UpdateShortcuts(ShortcutKind kind, bool remove, const SetupInfo& info,
       }
       if (!StaysInsideFolder(caption)) continue;
       links.CreateLink({folder + caption + ".lnk", place.installFolder + target, arguments,
-                        place.installFolder});
+                        WithoutTrailingBackslash(place.installFolder)});
     }
     return;
   }
@@ -201,7 +201,8 @@ void UpdateShortcuts(ShortcutKind kind, bool remove, const SetupInfo& info,
   }
   const FileEntry program = ResolveFileEntry(info, place, 1);
   if (program.destination.empty() || program.refused) return;
-  links.CreateLink({linkPath, program.destination, program.arguments, place.installFolder});
+  links.CreateLink({linkPath, program.destination, program.arguments,
+                    WithoutTrailingBackslash(place.installFolder)});
 }
 
 void WriteUninstallKey(const SetupInfo& info, const SetupPlace& place, SetupRegistry& registry) {

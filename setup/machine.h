@@ -40,11 +40,11 @@ class SetupFiles {
   virtual bool FileExists(const std::string& path) = 0;    // a file, not a folder
   virtual bool FolderExists(const std::string& path) = 0;  // a folder, not a file
   // Copies `from` over `to`, replacing what is there.
-  virtual FileResult CopyFile(const std::string& from, const std::string& to) = 0;
+  virtual FileResult CopyOver(const std::string& from, const std::string& to) = 0;
   // Moves `from` onto `to` in one step, replacing `to` (both in the same folder).
-  virtual FileResult ReplaceFile(const std::string& from, const std::string& to) = 0;
+  virtual FileResult MoveOver(const std::string& from, const std::string& to) = 0;
   // Deletes a file; a read-only file is made writable first.
-  virtual FileResult DeleteFile(const std::string& path) = 0;
+  virtual FileResult RemoveFile(const std::string& path) = 0;
   // Clears read-only, hidden and system, so the installed copy behaves like a plain file.
   virtual FileResult SetNormalAttributes(const std::string& path) = 0;
   // One level; the parent must exist.

@@ -65,7 +65,7 @@ class FakeFiles : public SetupFiles {
     auto it = nodes_.find(Key(p));
     return it != nodes_.end() && it->second.folder;
   }
-  FileResult CopyFile(const std::string& from, const std::string& to) override {
+  FileResult CopyOver(const std::string& from, const std::string& to) override {
     log.push_back("copy " + from + " " + to);
     if (auto f = Fault(FileOp::Copy)) return *f;
     auto src = nodes_.find(Key(from));
@@ -79,7 +79,7 @@ class FakeFiles : public SetupFiles {
     nodes_[Key(to)] = Node{false, src->second.content, src->second.readOnly};
     return FileResult::Ok();
   }
-  FileResult ReplaceFile(const std::string& from, const std::string& to) override {
+  FileResult MoveOver(const std::string& from, const std::string& to) override {
     log.push_back("replace " + from + " " + to);
     if (auto f = Fault(FileOp::Replace)) return *f;
     if (IsInUse(to)) return FileResult::Fail(FileFailure::InUse);
@@ -94,7 +94,7 @@ class FakeFiles : public SetupFiles {
     nodes_[Key(to)] = moved;
     return FileResult::Ok();
   }
-  FileResult DeleteFile(const std::string& path) override {
+  FileResult RemoveFile(const std::string& path) override {
     log.push_back("delete " + path);
     if (auto f = Fault(FileOp::Delete)) return *f;
     if (IsInUse(path)) return FileResult::Fail(FileFailure::InUse);

@@ -310,7 +310,7 @@ TEST_F(InstallRunTest, InstallsFilesShortcutsAndTheUninstallEntry) {
   ASSERT_EQ(links.made.size(), 2u);
   EXPECT_EQ(links.made[1].path, shell.programs + "Pelimo.lnk");
   EXPECT_EQ(links.made[1].target, place.installFolder + "Pelimo.exe");
-  EXPECT_EQ(links.made[1].workingFolder, place.installFolder);
+  EXPECT_EQ(links.made[1].workingFolder, "C:\\Program Files\\Pelimo");
 
   const std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelimo";
   EXPECT_EQ(registry.ReadString(RegRoot::LocalMachine, key, "DisplayName"), "Pelimo");

@@ -1,0 +1,25 @@
+#include "setup/win32/message_boxes.h"
+
+#include "platform/win32/wide.h"
+
+namespace pelimo::setup::win32 {
+
+using pelimo::win32::ToWide;
+
+void SetupMessageBoxes::Show(MessageKind kind, std::string_view text) {
+  UINT icon = MB_ICONERROR;
+  switch (kind) {
+    case MessageKind::Warning: icon = MB_ICONWARNING; break;
+    case MessageKind::Error: icon = MB_ICONERROR; break;
+    case MessageKind::Information: icon = MB_ICONINFORMATION; break;
+    case MessageKind::Confirmation: icon = MB_ICONQUESTION; break;
+  }
+  ::MessageBoxW(owner_, ToWide(text).c_str(), ToWide(caption_).c_str(), MB_OK | icon);
+}
+
+bool SetupMessageBoxes::AskYesNo(std::string_view text) {
+  return ::MessageBoxW(owner_, ToWide(text).c_str(), ToWide(caption_).c_str(),
+                       MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+}  // namespace pelimo::setup::win32

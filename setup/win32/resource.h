@@ -1,0 +1,24 @@
+// Dialogs and controls of setup.exe. The numbers are those the product has always used.
+#pragma once
+
+#define IDD_PAGE_FOLDER 100
+#define IDD_UNINSTALL_PROGRESS 101
+#define IDD_PAGE_COPYING 103
+#define IDD_FOLDER_PICKER 105
+#define IDD_PAGE_SHORTCUTS 107
+#define IDD_DELETE_CONFIRM 111
+
+#define IDC_FOLDER_TEXT 1000
+#define IDC_FOLDER_EDIT 1001
+#define IDC_FOLDER_BROWSE 1002
+#define IDC_COPY_PROGRESS 1003
+#define IDC_DESKTOP_SHORTCUT 1005
+#define IDC_STARTUP_SHORTCUT 1006
+#define IDC_COPY_TEXT 1008
+#define IDC_REMOVE_TEXT 1010
+#define IDC_REMOVE_HINT 1012
+#define IDC_CONFIRM_ICON 1014
+#define IDC_DELETE_ALL 1015
+#define IDC_CONFIRM_TEXT 1018
+
+#define IDI_SETUP 1
