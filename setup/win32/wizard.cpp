@@ -20,7 +20,10 @@ using pelimo::win32::ToWide;
 
 constexpr UINT kRunStep = WM_APP + 1;  // wParam: the step to run
 constexpr UINT_PTR kStartTimer = 1;
-constexpr int kBackButton = 0x3023;  // the sheet's Back button
+// The sheet's own buttons.
+constexpr int kBackButton = 0x3023;
+constexpr int kNextButton = 0x3024;
+constexpr int kFinishButton = 0x3025;
 
 class Wizard {
  public:
@@ -71,10 +74,14 @@ class Wizard {
   }
 
   // Each page allows only going on; there is no way back to a page already done.
+  // The buttons speak Japanese whatever the system's language: the pages' texts name them.
   static void OnlyForward(HWND page, DWORD buttons) {
     HWND sheet = ::GetParent(page);
     ::PropSheet_SetWizButtons(sheet, buttons);
     if (HWND back = ::GetDlgItem(sheet, kBackButton)) ::ShowWindow(back, SW_HIDE);
+    ::SetDlgItemTextW(sheet, kNextButton, L"次へ(&N) >");
+    ::SetDlgItemTextW(sheet, kFinishButton, L"完了");
+    ::SetDlgItemTextW(sheet, IDCANCEL, L"キャンセル");
   }
 
   static void Result(HWND page, LONG_PTR value) { ::SetWindowLongPtrW(page, DWLP_MSGRESULT, value); }
