@@ -169,13 +169,11 @@ void AccountSession::PlainSession(const Account& a) {
   state_.CheckLog += "Account : " + s.ID + "\r\n";
 
   pop3::Client client(ports_.connector, options_.limits);
-  Status connected = client.Connect(a.options);
-  for (int attempt = 2; !connected.ok() && attempt <= kPlainConnectAttempts; ++attempt) {
-    client.Abort();
-    ports_.wait.Wait(kRetryPauseMs);
-    connected = client.Connect(a.options);
-  }
-  if (!connected.ok()) {
+  // Logging in means USER, PASS and LIST; LIST gives the number of messages.
+  const OpenedSession opened =
+      OpenSession(client, a.options, s.UserID, s.PassWord,
+                  OpenPolicy{kPlainConnectAttempts, kPlainLoginAttempts, true}, ports_.wait);
+  if (opened.stage == OpenedSession::Stage::kConnect) {
     const std::string lastResponse = PrintableLines(client.LastReply(), "\r\n");
     ReportConnectFailure(a,
                          lastResponse.empty()
@@ -186,35 +184,17 @@ void AccountSession::PlainSession(const Account& a) {
     client.Abort();
     return;
   }
-  state_.CheckLog += PrintableLines(client.LastReply(), "\r\n") + "\r\n";
-
-  // Logging in means USER, PASS and LIST; LIST gives the number of messages.
-  int count = 0;
-  auto logIn = [&]() -> Status {
-    Status s = client.Login(a.settings.UserID, a.settings.PassWord);
-    if (!s.ok()) return s;
-    pop3::Result<std::vector<pop3::ListEntry>> list = client.List();
-    if (!list.ok()) return list.status();
-    count = static_cast<int>(list->size());
-    return {};
-  };
-  Status loggedIn = logIn();
-  if (!loggedIn.ok()) {
-    // Some servers refuse a login now and then; a fresh connection usually passes.
-    client.Abort();
-    ports_.wait.Wait(kRetryPauseMs);
-    const Status again = client.Connect(a.options);
-    loggedIn = again.ok() ? logIn() : again;
-  }
-  if (!loggedIn.ok()) {
-    ReportLoginFailure(a, ServerTextForBalloon(loggedIn.reason()),
+  state_.CheckLog += PrintableLines(opened.greeting, "\r\n") + "\r\n";
+  if (!opened.open()) {
+    ReportLoginFailure(a, ServerTextForBalloon(opened.status.reason()),
                        "ERR_Message : 認証に失敗しました。設定内容(ﾕｰｻﾞｰｱｶｳﾝﾄ/ﾊﾟｽﾜｰﾄﾞ[" +
                            s.UserID + "])を確認して下さい。",
-                       PrintableLines(loggedIn.reason(), "\r\n"));
+                       PrintableLines(opened.status.reason(), "\r\n"));
     state_.CheckLog += std::string(kCheckLogSeparator) + "\r\n";
     client.Abort();
     return;
   }
+  const int count = opened.count;
   state_.CheckLog += PrintableLines(client.LastReply(), "\r\n") + "\r\n";
 
   if (count > 0 || state_.ManualCheck) Examine(a, count, client, false);
@@ -227,9 +207,9 @@ void AccountSession::PlainSession(const Account& a) {
 }
 
 Status AccountSession::OpenTls(const Account& a, pop3::Client& client) {
-  Status s = client.Connect(a.options);
-  if (!s.ok()) return s;
-  return client.Login(a.settings.UserID, a.settings.PassWord);
+  return OpenSession(client, a.options, a.settings.UserID, a.settings.PassWord, OpenPolicy{},
+                     ports_.wait)
+      .status;
 }
 
 void AccountSession::SslSession(const Account& plainAccount) {

@@ -26,14 +26,15 @@
 #include "check/cycle_state.h"
 #include "check/filter/spam_archive.h"
 #include "check/pop3/client.h"
+#include "check/session/open_session.h"
 #include "core/settings/settings.h"
 
 namespace pelimo {
 
-// Pause before another connection attempt or login.
-inline constexpr int kRetryPauseMs = 1000;
 // Connection attempts of a plain session.
 inline constexpr int kPlainConnectAttempts = 3;
+// Login tries of a plain session, the second on a fresh connection.
+inline constexpr int kPlainLoginAttempts = 2;
 
 // The check log's separator line (45 hyphens, without line end).
 inline constexpr std::string_view kCheckLogSeparator =

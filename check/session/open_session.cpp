@@ -1,0 +1,38 @@
+#include "check/session/open_session.h"
+
+namespace pelimo {
+
+OpenedSession OpenSession(pop3::Client& client, const pop3::ConnectOptions& options,
+                          std::string_view user, std::string_view password,
+                          const OpenPolicy& policy, PumpingWait& wait) {
+  OpenedSession opened;
+  opened.status = client.Connect(options);
+  for (int attempt = 2; !opened.status.ok() && attempt <= policy.connectAttempts; ++attempt) {
+    client.Abort();
+    wait.Wait(kRetryPauseMs);
+    opened.status = client.Connect(options);
+  }
+  if (!opened.status.ok()) return opened;
+  opened.greeting = client.LastReply();
+  opened.stage = OpenedSession::Stage::kLogin;
+
+  auto logIn = [&]() -> pop3::Status {
+    pop3::Status s = client.Login(user, password);
+    if (!s.ok() || !policy.listAfterLogin) return s;
+    pop3::Result<std::vector<pop3::ListEntry>> list = client.List();
+    if (!list.ok()) return list.status();
+    opened.count = static_cast<int>(list->size());
+    return {};
+  };
+  opened.status = logIn();
+  for (int attempt = 2; !opened.status.ok() && attempt <= policy.loginAttempts; ++attempt) {
+    client.Abort();
+    wait.Wait(kRetryPauseMs);
+    const pop3::Status again = client.Connect(options);
+    opened.status = again.ok() ? logIn() : again;
+  }
+  if (opened.status.ok()) opened.stage = OpenedSession::Stage::kOpen;
+  return opened;
+}
+
+}  // namespace pelimo
