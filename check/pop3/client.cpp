@@ -385,6 +385,23 @@ Result<std::vector<ListEntry>> Client::List() {
   return entries;
 }
 
+Result<std::vector<UidlEntry>> Client::Uidl() {
+  CommandScope scope(*this);
+  if (!scope.entered()) return Busy();
+  if (Status s = CheckCommand("UIDL", {State::kTransaction}); !s.ok()) return s;
+  Result<std::string> body = MultiLineCommand("UIDL");
+  if (!body.ok()) return body.status();
+  std::vector<UidlEntry> entries;
+  for (std::string_view line : SplitLines(*body)) {
+    std::optional<UidlEntry> entry = ParseUidlLine(line);
+    if (!entry) {
+      return Status(ErrorKind::kProtocol, "UIDL の応答が不正です: " + Excerpt(line));
+    }
+    entries.push_back(std::move(*entry));
+  }
+  return entries;
+}
+
 Result<std::string> Client::Top(int number, int lines) {
   CommandScope scope(*this);
   if (!scope.entered()) return Busy();

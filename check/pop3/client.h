@@ -84,6 +84,10 @@ class Client {
   // LIST without argument: one entry per message. Malformed lines are kProtocol.
   Result<std::vector<ListEntry>> List();
 
+  // UIDL without argument: the unique id of every message. A malformed line is kProtocol;
+  // a server without UIDL answers "-ERR" (kServerError).
+  Result<std::vector<UidlEntry>> Uidl();
+
   // TOP n lines: the header and the first `lines` body lines, as decoded text.
   Result<std::string> Top(int number, int lines);
 

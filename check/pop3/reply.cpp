@@ -74,6 +74,20 @@ std::optional<ListEntry> ParseListLine(std::string_view line) {
   return entry;
 }
 
+std::optional<UidlEntry> ParseUidlLine(std::string_view line) {
+  UidlEntry entry;
+  std::size_t pos = 0;
+  if (!ReadNumber(line, pos, entry.number) || entry.number < 1) return std::nullopt;
+  if (pos >= line.size() || line[pos] != ' ') return std::nullopt;
+  std::string_view uid = line.substr(pos + 1);
+  if (uid.empty() || uid.size() > 70) return std::nullopt;
+  for (char c : uid) {
+    if (c < 0x21 || c > 0x7E) return std::nullopt;
+  }
+  entry.uid = std::string(uid);
+  return entry;
+}
+
 std::vector<std::string_view> SplitLines(std::string_view body) {
   std::vector<std::string_view> lines;
   std::size_t pos = 0;
@@ -96,9 +110,16 @@ Capabilities ParseCapabilities(std::string_view body) {
     std::string name = UpperAscii(line.substr(0, line.find(' ')));
     if (name == "PIPELINING") caps.pipelining = true;
     if (name == "TOP") caps.top = true;
+    if (name == "UIDL") caps.uidl = true;
+    if (name == "EXPIRE") {
+      std::string_view rest = line.size() > name.size() ? line.substr(name.size() + 1) : "";
+      caps.expire = UpperAscii(rest.substr(0, rest.find(' ')));
+    }
   }
   return caps;
 }
+
+bool Capabilities::DeletesRetrievedMail() const { return expire == "0"; }
 
 MultiLineDecoder::MultiLineDecoder(std::size_t max_line, std::size_t max_total)
     : max_line_(max_line), max_total_(max_total) {}

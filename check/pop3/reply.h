@@ -58,6 +58,14 @@ struct ListEntry {
 // One line of a LIST listing: "n size". nullopt unless n >= 1 and both are numbers.
 std::optional<ListEntry> ParseListLine(std::string_view line);
 
+struct UidlEntry {
+  int number = 0;
+  std::string uid;  // 1 to 70 characters 0x21..0x7E (RFC 1939 section 7)
+};
+
+// One line of a UIDL listing: "n unique-id". nullopt unless n >= 1 and the id is well formed.
+std::optional<UidlEntry> ParseUidlLine(std::string_view line);
+
 // Splits a decoded multi-line body (CR LF line ends) into lines without their ends.
 std::vector<std::string_view> SplitLines(std::string_view body);
 
@@ -65,6 +73,13 @@ struct Capabilities {
   std::vector<std::string> lines;  // as the server sent them
   bool pipelining = false;         // "PIPELINING" (RFC 2449 section 6.6)
   bool top = false;
+  bool uidl = false;
+  // The argument of "EXPIRE" (RFC 2449 section 6.7): "0" means the server deletes a message
+  // once it has been retrieved, "NEVER" that it keeps it. Empty when not advertised.
+  std::string expire;
+
+  // "EXPIRE 0": a RETR removes the message at the end of the session.
+  bool DeletesRetrievedMail() const;
 };
 
 Capabilities ParseCapabilities(std::string_view body);

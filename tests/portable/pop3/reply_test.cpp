@@ -109,6 +109,58 @@ TEST(Capabilities, FindsPipeliningCaseInsensitively) {
   EXPECT_FALSE(ParseCapabilities("").pipelining);
 }
 
+TEST(Capabilities, UidlAndExpire) {
+  struct Case {
+    const char* body;
+    bool uidl;
+    const char* expire;
+    bool deletesRetrieved;
+  };
+  const Case cases[] = {
+      {"TOP\r\nUIDL\r\n", true, "", false},
+      {"uidl\r\nEXPIRE 0\r\n", true, "0", true},
+      {"EXPIRE 0 USER\r\n", false, "0", true},
+      {"EXPIRE never\r\n", false, "NEVER", false},
+      {"EXPIRE 30\r\n", false, "30", false},
+      {"EXPIRE\r\nUIDLX\r\n", false, "", false},
+  };
+  for (const Case& c : cases) {
+    Capabilities caps = ParseCapabilities(c.body);
+    EXPECT_EQ(caps.uidl, c.uidl) << c.body;
+    EXPECT_EQ(caps.expire, c.expire) << c.body;
+    EXPECT_EQ(caps.DeletesRetrievedMail(), c.deletesRetrieved) << c.body;
+  }
+}
+
+TEST(UidlLine, AcceptsOnlyRfcIds) {
+  struct Case {
+    std::string line;
+    bool ok;
+    int number;
+    const char* uid;
+  };
+  const Case cases[] = {
+      {"1 whqtswO00WBw418f9t5JxYwZ", true, 1, "whqtswO00WBw418f9t5JxYwZ"},
+      {"12 a!~", true, 12, "a!~"},
+      {"0 abc", false, 0, ""},
+      {"1", false, 0, ""},
+      {"1 ", false, 0, ""},
+      {"1 two words", false, 0, ""},
+      {"x abc", false, 0, ""},
+      {"1 " + std::string(70, 'u'), true, 1, nullptr},
+      {"1 " + std::string(71, 'u'), false, 0, ""},
+      {"1 caf\xC3\xA9", false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::optional<UidlEntry> e = ParseUidlLine(c.line);
+    ASSERT_EQ(e.has_value(), c.ok) << c.line;
+    if (e) {
+      EXPECT_EQ(e->number, c.number);
+      EXPECT_EQ(e->uid, c.uid ? std::string(c.uid) : c.line.substr(2));
+    }
+  }
+}
+
 // Decodes `input` fed in the given pieces; returns text, outcome and bytes consumed.
 struct Decoded {
   std::string text;

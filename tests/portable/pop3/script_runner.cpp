@@ -85,6 +85,15 @@ std::string RunOps(Client& client, std::string_view ops) {
       out << "ok";
       for (const ListEntry& e : *r) out << " " << e.number << ":" << e.size;
       out << "\n";
+    } else if (verb == "uidl") {
+      Result<std::vector<UidlEntry>> r = client.Uidl();
+      if (!r.ok()) {
+        status_line(r.status());
+        continue;
+      }
+      out << "ok";
+      for (const UidlEntry& e : *r) out << " " << e.number << ":" << e.uid;
+      out << "\n";
     } else if (verb == "top" || verb == "retr") {
       Result<std::string> r = verb == "top"
                                   ? client.Top(std::stoi(w.at(1)), std::stoi(w.at(2)))

@@ -3,7 +3,7 @@
 // script's "C:" lines) and results out.
 //
 // Operations, separated by ";":
-//   connect | login USER PASS | capa | stat | list | top N L | retr N | dele N | quit | abort
+//   connect | login USER PASS | capa | stat | list | uidl | top N L | retr N | dele N | quit | abort
 //   batch L N1,N2,...[ stop=K]   TopBatch; the callback asks to stop after K messages
 // Each renders as "<op>: ok[ <value>]" or "<op>: <error kind>: <reason>", one per line; batch
 // adds one "  #N ..." line per message handed over. Texts are shown with \r and \n escaped.

@@ -61,6 +61,25 @@ S: +OK Logging out, messages deleted.
        "dele 2: ok\n"
        "quit: ok\n"},
 
+      {"UIDL lists ids; a malformed line is a protocol error, -ERR a server error",
+       Login(R"(C: UIDL
+S: +OK
+S: 1 whqtswO00WBw418f9t5JxYwZ
+S: 2 QhdPYR:00WBw1Ph7x7
+S: .
+C: UIDL
+S: +OK
+S: 1 has space
+S: .
+C: UIDL
+S: -ERR Command not recognized
+)"),
+       "connect; login alice secret; uidl; uidl; uidl",
+       "connect: ok\nlogin alice secret: ok\n"
+       "uidl: ok 1:whqtswO00WBw418f9t5JxYwZ 2:QhdPYR:00WBw1Ph7x7\n"
+       "uidl: protocol: UIDL の応答が不正です: 1 has space\n"
+       "uidl: server: サーバーがエラーを返しました: -ERR Command not recognized\n"},
+
       {"USER refused",
        R"(S: +OK ready
 C: USER alice
