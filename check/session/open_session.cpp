@@ -7,7 +7,11 @@ OpenedSession OpenSession(pop3::Client& client, const pop3::ConnectOptions& opti
                           const OpenPolicy& policy, PumpingWait& wait) {
   OpenedSession opened;
   opened.status = client.Connect(options);
-  for (int attempt = 2; !opened.status.ok() && attempt <= policy.connectAttempts; ++attempt) {
+  // An attempt that was aborted (the program is closing) is not tried again.
+  auto retry = [&] {
+    return !opened.status.ok() && opened.status.kind() != pop3::ErrorKind::kAborted;
+  };
+  for (int attempt = 2; retry() && attempt <= policy.connectAttempts; ++attempt) {
     client.Abort();
     wait.Wait(kRetryPauseMs);
     opened.status = client.Connect(options);
@@ -25,7 +29,7 @@ OpenedSession OpenSession(pop3::Client& client, const pop3::ConnectOptions& opti
     return {};
   };
   opened.status = logIn();
-  for (int attempt = 2; !opened.status.ok() && attempt <= policy.loginAttempts; ++attempt) {
+  for (int attempt = 2; retry() && attempt <= policy.loginAttempts; ++attempt) {
     client.Abort();
     wait.Wait(kRetryPauseMs);
     const pop3::Status again = client.Connect(options);

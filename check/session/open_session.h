@@ -7,6 +7,7 @@
 //                      after kRetryPauseMs. That reconnection is not judged on its own: a
 //                      failure there is what the login try reports.
 //
+// An attempt that ended with kAborted is not repeated.
 // Some servers refuse a login now and then and let the next one in, which is why the
 // retries exist at all. Nothing is logged or shown here; the caller words the failure.
 #pragma once
