@@ -1,0 +1,2 @@
+# The Dovecot fixture lives in tests/support.
+set(extra_libs pelimo_test_support)
