@@ -106,7 +106,7 @@ class CommandScope {
 class FormMainTickHost : public MainTimerHost {
  public:
   explicit FormMainTickHost(TFormMain& form) : form_(form) {}
-  void SnapToTaskbar() override { pelimo::SnapToTaskbar(form_.hwnd_, form_.PictureHeight); }
+  void SnapToTaskbar() override { pelimo::SnapToTaskbar(form_.hwnd(), form_.PictureHeight); }
   void SetHint(std::string_view text) override { form_.SetHint(text); }
   bool MailTimerEnabled() const override { return form_.Enabled(); }
   void ShowReminder(const std::string& text) override { form_.ShowReminder(text); }
@@ -169,37 +169,31 @@ void TFormMain::CreateCycle() {
 }
 
 TFormMain::~TFormMain() {
-  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  // While the members are still there: WM_DESTROY runs FormDestroy.
+  if (hwnd() != nullptr) DestroyWindow(hwnd());
   if (owner_ != nullptr) DestroyWindow(owner_);
 }
 
 HWND TFormMain::Create() {
-  static bool registered = false;
-  if (!registered) {
+  static const bool commonControls = [] {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance_;
-    wc.hIcon = LoadIconW(instance_, L"MAINICON");
-    wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = kMainWindowClass;
-    registered = RegisterClassExW(&wc) != 0;
-  }
+    return InitCommonControlsEx(&controls) != FALSE;
+  }();
+  (void)commonControls;
+  const win32::WindowClass windowClass{kMainWindowClass, CS_DBLCLKS, LoadCursorW(nullptr, IDC_HAND), nullptr,
+                                       LoadIconW(instance_, L"MAINICON")};
   // The character has no taskbar button: it is a tool window, and owned by a hidden window
   // (taskbars, Wine's among them, list no owned window). Layered for its opacity.
   owner_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                            instance_, nullptr);
-  hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_LAYERED, kMainWindowClass, kMainWindowTitle,
-                          WS_POPUP | WS_CLIPCHILDREN, 0, 0, 32, 32, owner_, nullptr, instance_, this);
-  if (hwnd_ == nullptr) return nullptr;
-  if (ownPrompts_) ownPrompts_->SetOwner(hwnd_);
-  SetLayeredWindowAttributes(hwnd_, 0, kFullOpacity, LWA_ALPHA);
-  SetTimer(hwnd_, kTickTimer, kTickIntervalMs, nullptr);
-  SetTimer(hwnd_, kMailTimer, static_cast<UINT>(mailTimerIntervalMs_), nullptr);
+  if (CreateWindowOf(windowClass, WS_EX_TOOLWINDOW | WS_EX_LAYERED, kMainWindowTitle, WS_POPUP | WS_CLIPCHILDREN,
+                     {0, 0, 32, 32}, owner_) == nullptr) {
+    return nullptr;
+  }
+  if (ownPrompts_) ownPrompts_->SetOwner(hwnd());
+  SetLayeredWindowAttributes(hwnd(), 0, kFullOpacity, LWA_ALPHA);
+  SetTimer(hwnd(), kTickTimer, kTickIntervalMs, nullptr);
+  SetTimer(hwnd(), kMailTimer, static_cast<UINT>(mailTimerIntervalMs_), nullptr);
 
   // The built-in picture first, so a start-up that stops half-way still shows the character.
   try {
@@ -209,10 +203,10 @@ HWND TFormMain::Create() {
   }
   FormCreate();
   CreateCycle();
-  ShowWindow(hwnd_, SW_SHOW);
-  UpdateWindow(hwnd_);
-  if (options_.firstActivation) PostMessageW(hwnd_, kFirstActivationMessage, 0, 0);
-  return hwnd_;
+  ShowWindow(hwnd(), SW_SHOW);
+  UpdateWindow(hwnd());
+  if (options_.firstActivation) PostMessageW(hwnd(), kFirstActivationMessage, 0, 0);
+  return hwnd();
 }
 
 void TFormMain::FormCreate() {
@@ -226,6 +220,8 @@ void TFormMain::FormCreate() {
       speechProblem.emplace(ErrorClassName(error), error.what());
     }
   }
+  // From here on every error that leaves a handler of any window is logged and re-arms.
+  errorHandler_.emplace([this](const std::exception& error) { LogAppException(error); });
   try {
     ScheduleList.clear();
     Exiting = false;
@@ -259,9 +255,9 @@ void TFormMain::FormCreate() {
         WriteErrorLogLine(ErrorClassName(error), error.what());
       }
     }
-    SetWindowPos(hwnd_, nullptr, settings.App.Left, 0, 0, 0,
+    SetWindowPos(hwnd(), nullptr, settings.App.Left, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    pelimo::SnapToTaskbar(hwnd_, PictureHeight);
+    pelimo::SnapToTaskbar(hwnd(), PictureHeight);
     ShapeWindow();
     CreateHint();
     ApplyWindowOrder(false);
@@ -288,19 +284,19 @@ void TFormMain::ShowPicture(std::unique_ptr<Picture> picture) {
   PictureWidth = picture_->width();
   PictureHeight = picture_->height();
   const WindowSize size = PictureWindowSize(PictureWidth, PictureHeight, picture_->gif());
-  SetWindowPos(hwnd_, nullptr, 0, 0, size.width, size.height,
+  SetWindowPos(hwnd(), nullptr, 0, 0, size.width, size.height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void TFormMain::ShapeWindow() {
   if (picture_->gif()) {
     // A GIF brings its own transparency; its window keeps the full rectangle.
-    SetWindowRgn(hwnd_, nullptr, TRUE);
+    SetWindowRgn(hwnd(), nullptr, TRUE);
     WindowRegion = nullptr;
     return;
   }
-  WindowRegion = Katanukisparent(hwnd_, picture_->dc(), picture_->width(), picture_->height());
+  WindowRegion = Katanukisparent(hwnd(), picture_->dc(), picture_->width(), picture_->height());
 }
 
 void TFormMain::CreateHint() {
@@ -314,8 +310,8 @@ void TFormMain::CreateHint() {
   TTTOOLINFOW tool{};
   tool.cbSize = TTTOOLINFOW_V2_SIZE;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = hwnd_;
-  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  tool.hwnd = hwnd();
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd());
   tool.lpszText = const_cast<wchar_t*>(L"");
   SendMessageW(hint_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   SendMessageW(hint_, TTM_SETMAXTIPWIDTH, 0, 400);
@@ -330,8 +326,8 @@ void TFormMain::SetHint(std::string_view text) {
   std::wstring wide = Wide(hintText_);
   TTTOOLINFOW tool{};
   tool.cbSize = TTTOOLINFOW_V2_SIZE;
-  tool.hwnd = hwnd_;
-  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  tool.hwnd = hwnd();
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd());
   tool.lpszText = wide.data();
   SendMessageW(hint_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
@@ -339,14 +335,14 @@ void TFormMain::SetHint(std::string_view text) {
 void TFormMain::FormActivate() {
   if (!FirstActivation) return;
   FirstActivation = false;
-  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
   // The wait runs on a timer, so the character answers the mouse meanwhile.
   const int seconds = std::clamp(settings.App.WaitTime, 0, 24 * 60 * 60);
-  SetTimer(hwnd_, kFirstCheckTimer, static_cast<UINT>(seconds + 1) * static_cast<UINT>(options_.waitSecondMs), nullptr);
+  SetTimer(hwnd(), kFirstCheckTimer, static_cast<UINT>(seconds + 1) * static_cast<UINT>(options_.waitSecondMs), nullptr);
 }
 
 void TFormMain::FinishFirstActivation() {
-  KillTimer(hwnd_, kFirstCheckTimer);
+  KillTimer(hwnd(), kFirstCheckTimer);
   state.ClockSyncPending = true;
   state.UpdateCheckPending = true;
   if (settings.App.StartMailCheck == 0) {
@@ -357,9 +353,9 @@ void TFormMain::FinishFirstActivation() {
 
 bool TFormMain::FormCloseQuery() {
   // No timer may look at the reminder list once it is gone.
-  KillTimer(hwnd_, kTickTimer);
-  KillTimer(hwnd_, kMailTimer);
-  KillTimer(hwnd_, kFirstCheckTimer);
+  KillTimer(hwnd(), kTickTimer);
+  KillTimer(hwnd(), kMailTimer);
+  KillTimer(hwnd(), kFirstCheckTimer);
   mailTimerEnabled_ = false;
   if (!folders.TempFolder.empty()) RemoveFile(folders.TempFolder + "Pelu.ini");
   WindowRegion = nullptr;
@@ -387,14 +383,14 @@ void TFormMain::ShowReminder(const std::string& balloonText) {
 
 int TFormMain::WindowLeft() const {
   RECT r{};
-  GetWindowRect(hwnd_, &r);
+  GetWindowRect(hwnd(), &r);
   return r.left;
 }
 
 void TFormMain::MoveWindowLeft(int left) {
   RECT r{};
-  GetWindowRect(hwnd_, &r);
-  SetWindowPos(hwnd_, nullptr, left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  GetWindowRect(hwnd(), &r);
+  SetWindowPos(hwnd(), nullptr, left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TFormMain::ImageMouseMove(bool leftButtonDown) {
@@ -403,7 +399,7 @@ void TFormMain::ImageMouseMove(bool leftButtonDown) {
   if (kept != left) MoveWindowLeft(kept);
   if (leftButtonDown) {
     ReleaseCapture();
-    SendMessageW(hwnd_, WM_SYSCOMMAND, kDragMove, 0);
+    SendMessageW(hwnd(), WM_SYSCOMMAND, kDragMove, 0);
   }
   const SettingsSaveResult saved = WriteLeftSetting(SettingsPath(), WindowLeft());
   if (!saved.ok) throw std::runtime_error(saved.error);
@@ -411,10 +407,10 @@ void TFormMain::ImageMouseMove(bool leftButtonDown) {
 
 void TFormMain::ApplyWindowOrder(bool focus) {
   if (settings.App.MostTop == 1) {
-    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (focus) SetFocus(hwnd_);
+    SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (focus) SetFocus(hwnd());
   } else {
-    SendToBottom(hwnd_);
+    SendToBottom(hwnd());
   }
 }
 
@@ -422,7 +418,7 @@ void TFormMain::ChangeCharacter() {
   CommandScope scope(*this);
   const std::string current = settings.App.GazouPath;
   const std::string folder = current.empty() ? folders.ProgramFolder : FolderOf(current);
-  const std::optional<std::string> chosen = options_.chooser->Choose(hwnd_, folder, NameOf(current));
+  const std::optional<std::string> chosen = options_.chooser->Choose(hwnd(), folder, NameOf(current));
   if (!chosen) return;
 
   // Decoded before anything changes: a file that is no picture leaves everything as it was.
@@ -442,12 +438,12 @@ void TFormMain::ChangeCharacter() {
   auto showAndFit = [this](std::unique_ptr<Picture> picture) {
     std::unique_ptr<Picture> old = std::move(picture_);
     ShowPicture(std::move(picture));
-    SetWindowRgn(hwnd_, nullptr, TRUE);
+    SetWindowRgn(hwnd(), nullptr, TRUE);
     WindowRegion = nullptr;
     const int left = WindowLeft();
     const int kept = KeepWithinSpan(left, PictureWidth, pelimo::ComputeDesktopSpans());
     if (kept != left) MoveWindowLeft(kept);
-    pelimo::SnapToTaskbar(hwnd_, PictureHeight);
+    pelimo::SnapToTaskbar(hwnd(), PictureHeight);
     if (!picture_->gif()) ShapeWindow();
     return old;
   };
@@ -512,9 +508,9 @@ void TFormMain::OpenMenu(POINT screen) {
     sideBar_.Attach(menu);
     flags |= TPM_VERPOSANIMATION;
   }
-  SetForegroundWindow(hwnd_);
-  TrackPopupMenu(menu, flags, screen.x, screen.y, 0, hwnd_, nullptr);
-  PostMessageW(hwnd_, WM_NULL, 0, 0);
+  SetForegroundWindow(hwnd());
+  TrackPopupMenu(menu, flags, screen.x, screen.y, 0, hwnd(), nullptr);
+  PostMessageW(hwnd(), WM_NULL, 0, 0);
   DestroyMenu(menu);
 }
 
@@ -532,13 +528,13 @@ void TFormMain::OnCommand(UINT id) {
     case kCmdHelp: {
       const std::string readme = folders.ProgramFolder + "Readme.txt";
       const auto result = reinterpret_cast<INT_PTR>(
-          ShellExecuteW(hwnd_, L"open", Wide(readme).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+          ShellExecuteW(hwnd(), L"open", Wide(readme).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
       if (result <= 32) options_.prompts->Show(MessageKind::Error, "ヘルプを開けません: " + readme);
       break;
     }
     case kCmdExit:
       Exiting = true;
-      PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+      PostMessageW(hwnd(), WM_CLOSE, 0, 0);
       break;
     default:
       break;
@@ -547,16 +543,16 @@ void TFormMain::OnCommand(UINT id) {
 
 void TFormMain::OnMouseWheel(WPARAM wparam, LPARAM lparam) {
   RECT r{};
-  GetWindowRect(hwnd_, &r);
+  GetWindowRect(hwnd(), &r);
   r.right = r.left + PictureWidth;
   r.bottom = r.top + PictureHeight;
   const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
   if (!PtInRect(&r, at)) return;
   // The order changes for now only; MostTop is applied again after the next balloon.
   if (GET_WHEEL_DELTA_WPARAM(wparam) > 0) {
-    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   } else {
-    SendToBottom(hwnd_);
+    SendToBottom(hwnd());
   }
 }
 
@@ -578,17 +574,17 @@ void TFormMain::LogAppException(const std::exception& error) {
 void TFormMain::Enable() {
   mailTimerEnabled_ = true;
   // Enabling starts a full interval; an interval of 0 is a timer that never fires.
-  if (hwnd_ == nullptr) return;
+  if (hwnd() == nullptr) return;
   if (mailTimerIntervalMs_ > 0) {
-    SetTimer(hwnd_, kMailTimer, static_cast<UINT>(std::min<long long>(mailTimerIntervalMs_, 0x7FFFFFFF)), nullptr);
+    SetTimer(hwnd(), kMailTimer, static_cast<UINT>(std::min<long long>(mailTimerIntervalMs_, 0x7FFFFFFF)), nullptr);
   } else {
-    KillTimer(hwnd_, kMailTimer);
+    KillTimer(hwnd(), kMailTimer);
   }
 }
 
 void TFormMain::Disable() {
   mailTimerEnabled_ = false;
-  if (hwnd_ != nullptr) KillTimer(hwnd_, kMailTimer);
+  if (hwnd() != nullptr) KillTimer(hwnd(), kMailTimer);
 }
 
 void TFormMain::SetIntervalMs(long long ms) {
@@ -608,10 +604,10 @@ void TFormMain::Restore() {
 
 void TFormMain::PutOnTopWithFocus() { ApplyWindowOrder(true); }
 
-void TFormMain::PutAtBottom() { SendToBottom(hwnd_); }
+void TFormMain::PutAtBottom() { SendToBottom(hwnd()); }
 
 void TFormMain::SetOpacity(int opacity) {
-  SetLayeredWindowAttributes(hwnd_, 0, static_cast<BYTE>(std::clamp(opacity, 0, kFullOpacity)), LWA_ALPHA);
+  SetLayeredWindowAttributes(hwnd(), 0, static_cast<BYTE>(std::clamp(opacity, 0, kFullOpacity)), LWA_ALPHA);
 }
 
 // The clock synchronisation and the update check come with the internet services; until
@@ -623,36 +619,13 @@ void TFormMain::Disconnect() {
   if (session_) session_->Disconnect();
 }
 
-LRESULT CALLBACK TFormMain::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<TFormMain*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    form->hwnd_ = hwnd;
-  }
-  auto* form = reinterpret_cast<TFormMain*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return form->Handle(message, wparam, lparam);
-}
-
-LRESULT TFormMain::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
-  // Nothing may leave a handler towards the system: every error ends in the error handler.
-  try {
-    return HandleUnguarded(message, wparam, lparam);
-  } catch (const std::exception& error) {
-    LogAppException(error);
-  } catch (...) {
-    LogAppException(std::runtime_error("unknown error"));
-  }
-  return 0;
-}
-
-LRESULT TFormMain::HandleUnguarded(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT TFormMain::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd_, &ps);
+      HDC dc = BeginPaint(hwnd(), &ps);
       if (picture_) picture_->Draw(dc);
-      EndPaint(hwnd_, &ps);
+      EndPaint(hwnd(), &ps);
       return 0;
     }
     case WM_TIMER:
@@ -666,7 +639,7 @@ LRESULT TFormMain::HandleUnguarded(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wparam) != WA_INACTIVE && FirstActivation && options_.firstActivation) {
-        PostMessageW(hwnd_, kFirstActivationMessage, 0, 0);
+        PostMessageW(hwnd(), kFirstActivationMessage, 0, 0);
       }
       break;
     case kFirstActivationMessage:
@@ -686,7 +659,7 @@ LRESULT TFormMain::HandleUnguarded(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_RBUTTONDOWN: {
       POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      ClientToScreen(hwnd_, &at);
+      ClientToScreen(hwnd(), &at);
       OpenMenu(at);
       return 0;
     }
@@ -704,7 +677,7 @@ LRESULT TFormMain::HandleUnguarded(UINT message, WPARAM wparam, LPARAM lparam) {
       // (Windows passes 9 in wparam here, Wine 0; any move by the user comes this way.)
       auto* proposed = reinterpret_cast<RECT*>(lparam);
       RECT now{};
-      GetWindowRect(hwnd_, &now);
+      GetWindowRect(hwnd(), &now);
       proposed->top = now.top;
       proposed->bottom = now.bottom;
       return TRUE;
@@ -717,7 +690,7 @@ LRESULT TFormMain::HandleUnguarded(UINT message, WPARAM wparam, LPARAM lparam) {
       if (HIWORD(wparam) == 0) OnCommand(LOWORD(wparam));
       return 0;
     case WM_CLOSE:
-      if (FormCloseQuery()) DestroyWindow(hwnd_);
+      if (FormCloseQuery()) DestroyWindow(hwnd());
       return 0;
     case WM_DESTROY:
       if (hint_ != nullptr) DestroyWindow(hint_);
@@ -725,17 +698,10 @@ LRESULT TFormMain::HandleUnguarded(UINT message, WPARAM wparam, LPARAM lparam) {
       FormDestroy();
       if (options_.quitOnDestroy) PostQuitMessage(0);
       return 0;
-    case WM_NCDESTROY: {
-      const HWND gone = hwnd_;
-      SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
-      hwnd_ = nullptr;
-      hint_ = nullptr;
-      return DefWindowProcW(gone, message, wparam, lparam);
-    }
     default:
       break;
   }
-  return DefWindowProcW(hwnd_, message, wparam, lparam);
+  return DefaultHandling(message, wparam, lparam);
 }
 
 }  // namespace pelimo

@@ -27,6 +27,8 @@
 #include "core/app/prompts.h"
 #include "core/settings/settings.h"
 #include "platform/win32/handles.h"
+#include "ui/win32/base/app_error.h"
+#include "ui/win32/base/window.h"
 #include "ui/win32/message_prompts.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/picture_chooser.h"
@@ -76,7 +78,8 @@ struct FormMainOptions {
   bool quitOnDestroy = true;
 };
 
-class TFormMain final : public MailTimerControl,
+class TFormMain final : public win32::Window,
+                        public MailTimerControl,
                         public WaitCursor,
                         public CharacterWindow,
                         public AppErrorHandler,
@@ -91,7 +94,6 @@ class TFormMain final : public MailTimerControl,
   // Creates the window, runs FormCreate and shows the window. Null when the window cannot be
   // created at all.
   HWND Create();
-  HWND hwnd() const { return hwnd_; }
 
   // The run's state, read and written by the other windows of the program.
   Folders folders;
@@ -143,9 +145,8 @@ class TFormMain final : public MailTimerControl,
   void Disconnect() override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT HandleUnguarded(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void OnWindowGone() override { hint_ = nullptr; }
 
   friend class FormMainTickHost;
 
@@ -169,7 +170,6 @@ class TFormMain final : public MailTimerControl,
   HINSTANCE instance_;
   FormMainOptions options_;
   HWND owner_ = nullptr;
-  HWND hwnd_ = nullptr;
   HWND hint_ = nullptr;
   std::string hintText_;
   std::unique_ptr<Picture> picture_;
@@ -192,6 +192,8 @@ class TFormMain final : public MailTimerControl,
   long long mailTimerIntervalMs_ = 60000;
   bool waitCursor_ = false;
   std::unique_ptr<SpeechLibrary> speech_;
+  // Every error that leaves a handler of any window comes here from FormCreate on.
+  std::optional<win32::ScopedAppErrorHandler> errorHandler_;
 };
 
 // The character's popup menu: the seven commands with their pictures (by picture index) and

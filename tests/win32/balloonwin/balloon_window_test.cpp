@@ -3,11 +3,13 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "../../portable/balloonwin/fakes.h"
 #include "support.h"
 #include "ui/win32/balloon/ask_with_check_box.h"
 #include "ui/win32/balloon/form_message.h"
+#include "ui/win32/base/app_error.h"
 #include "ui/win32/balloon/system_desktop.h"
 
 namespace pelimo {
@@ -103,16 +105,15 @@ class BalloonWindowTest : public ::testing::Test {
     services.speech = &speech;
     services.outside = &outside;
     services.desktop = &desktop;
-    services.pacer = &pacer;
-    services.onError = [this](const std::exception& e) { errors.push_back(e.what()); };
+    services.pacer = pacerOverride != nullptr ? pacerOverride : &pacer;
     services.onShown = [&](TFormMessage& form) {
       drive(form);
-      leftOpen = form.hwnd() != nullptr && !form.behaviour().Closed();
+      leftOpen = form.hwnd() != nullptr && !form.behaviour().Closed() && !form.closed();
       if (leftOpen) PostMessageW(form.hwnd(), WM_CLOSE, 0, 0);
     };
     TFormMessage form(context, services);
     form.ShowModal();
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    if (!errorsExpected) EXPECT_TRUE(errors.empty()) << errors.front();
   }
 
   static void Tick(TFormMessage& form, UINT_PTR timer, int times = 1) {
@@ -128,8 +129,11 @@ class BalloonWindowTest : public ::testing::Test {
   test::FakeOutside outside;
   TestDesktop desktop;
   test::QuickPacer pacer;
+  FadePacer* pacerOverride = nullptr;
+  bool errorsExpected = false;
   std::unique_ptr<FakeCharacter> character;
   std::vector<std::string> errors;
+  win32::ScopedAppErrorHandler errorHandler{[this](const std::exception& e) { errors.push_back(e.what()); }};
   bool leftOpen = false;
 };
 
@@ -435,6 +439,33 @@ TEST_F(BalloonWindowTest, FrameAndBackgroundColoursByKind) {
       EXPECT_EQ(PaintedPixel(form.hwnd(), 1, (r.bottom - r.top) / 2), c.frame) << "the left edge";
     });
   }
+}
+
+// A fade whose wait fails: the error leaves the balloon's own timer handler.
+class FailingPacer : public FadePacer {
+ public:
+  void Wait(int) override { throw std::runtime_error("fade failed"); }
+  int MeasureOneMsSleep() override { return 50; }
+};
+
+TEST_F(BalloonWindowTest, AnErrorInItsOwnHandlerIsReportedAndClosesTheBalloon) {
+  FailingPacer failing;
+  pacerOverride = &failing;
+  settings.App.Anime = 1;
+  errorsExpected = true;
+  bool closedByTheError = false;
+  bool characterEnabledMeanwhile = true;
+  Show(200, kMailText, [&](TFormMessage& form) {
+    characterEnabledMeanwhile = IsWindowEnabled(character->hwnd()) != FALSE;
+    for (int i = 0; i < 50 && !form.closed(); ++i) test::Pump(20);
+    closedByTheError = form.closed();
+  });
+  EXPECT_FALSE(characterEnabledMeanwhile);
+  EXPECT_TRUE(closedByTheError);
+  EXPECT_FALSE(leftOpen);
+  EXPECT_EQ(errors, std::vector<std::string>{"fade failed"});
+  // The modal loop gave the character back.
+  EXPECT_TRUE(IsWindowEnabled(character->hwnd()));
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "../../portable/balloonwin/fakes.h"
 #include "support.h"
 #include "ui/win32/balloon/form_message.h"
+#include "ui/win32/base/app_error.h"
 #include "ui/win32/form_main.h"
 
 namespace pelimo {
@@ -67,7 +69,6 @@ class CycleBalloonTest : public ::testing::Test {
     services.speech = &speech_;
     services.outside = &outside_;
     services.pacer = &pacer_;
-    services.onError = [this](const std::exception& e) { errors_.push_back(e.what()); };
     services.onShown = [this](TFormMessage& form) {
       ++shown_;
       texts_.push_back(form.label().markup());
@@ -89,11 +90,14 @@ class CycleBalloonTest : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_NE(form_->Create(), nullptr);
+    // After the window: its start-up points the error handler at its own LogAppException.
+    errorHandler_.emplace([this](const std::exception& e) { errors_.push_back(e.what()); });
     SetCursorPos(0, 0);
     test::Pump();
   }
   void TearDown() override {
     EXPECT_TRUE(errors_.empty()) << errors_.front();
+    errorHandler_.reset();
     form_.reset();
     test::Pump(5);
   }
@@ -115,6 +119,7 @@ class CycleBalloonTest : public ::testing::Test {
   int shown_ = 0;
   std::vector<std::string> texts_;
   std::vector<std::string> errors_;
+  std::optional<win32::ScopedAppErrorHandler> errorHandler_;
 };
 
 TEST_F(CycleBalloonTest, ClosedUntilNewMailStaysAwayUntilTheMailChanges) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ui/win32/balloon/system_desktop.h"
+#include "ui/win32/base/app_error.h"
 #include "ui/win32/desktop.h"
 #include "ui/win32/sound/winmm_audio.h"
 #include "ui/win32/wide.h"
@@ -21,17 +22,7 @@ constexpr COLORREF kDefaultText = RGB(0, 0, 0);
 constexpr ColorValue kClNone = 0x1FFFFFFF;
 constexpr ColorValue kClDefault = 0x20000000;
 
-bool RegisterFormMessageClass(WNDPROC procedure) {
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  if (GetClassInfoExW(instance, kFormMessageClass, &wc)) return true;
-  wc.lpfnWndProc = procedure;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
-  wc.lpszClassName = kFormMessageClass;
-  return RegisterClassExW(&wc) != 0;
-}
+win32::WindowClass FormMessageClass() { return {kFormMessageClass, 0, LoadCursorW(nullptr, IDC_HAND)}; }
 
 // Below every other window and out of the topmost band. Wine keeps an owned window topmost
 // whatever it is told, so for this one move the window stands without its owner.
@@ -77,19 +68,17 @@ TFormMessage::TFormMessage(const FormMessageContext& context, const FormMessageS
       BalloonPorts{*this, *services_.desktop, *services_.outside, *services_.audio, *services_.speech});
 }
 
-TFormMessage::~TFormMessage() {
-  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
-}
+TFormMessage::~TFormMessage() = default;
 
 bool TFormMessage::FormCreate() {
   CycleState& state = *context_.state;
   AppSettings& app = context_.settings->App;
-  if (!RegisterFormMessageClass(&TFormMessage::WindowProc)) return false;
   // Owned like the character (by its hidden owner), so that no taskbar lists the balloon.
   const HWND owner = context_.character != nullptr ? GetWindow(context_.character, GW_OWNER) : nullptr;
-  CreateWindowExW(WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_TOOLWINDOW, kFormMessageClass, kFormMessageCaption,
-                  WS_POPUP | WS_CLIPCHILDREN, 0, 0, 10, 10, owner, nullptr, GetModuleHandleW(nullptr), this);
-  if (hwnd_ == nullptr) return false;
+  if (CreateWindowOf(FormMessageClass(), WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_TOOLWINDOW, kFormMessageCaption,
+                     WS_POPUP | WS_CLIPCHILDREN, {0, 0, 10, 10}, owner) == nullptr) {
+    return false;
+  }
 
   // 1. The tick runs from the start; the balloon is invisible until its fade-in.
   SetTimerRunning(true);
@@ -98,7 +87,7 @@ bool TFormMessage::FormCreate() {
 
   // 2, 3. Font and colours.
   const BalloonLook look = LookOfBalloon(state.BalloonKind, app);
-  label_.Create(hwnd_, 0, 0);
+  label_.Create(hwnd(), 0, 0);
   label_.SetCursor(LoadCursorW(nullptr, IDC_HAND));
   if (!label_.SetFont(Wide(look.fontName), kFontPixels)) {
     label_.SetFont(Wide(kBalloonDefaultFont), kFontPixels);
@@ -115,11 +104,15 @@ bool TFormMessage::FormCreate() {
   icons_ = win32::IconStrip::FromResource(GetModuleHandleW(nullptr), win32::kBalloonIconsResource);
   label_.SetIcons(&icons_);
   label_.on_mouse_up = [this](win32::MouseButton button, POINT) {
-    behaviour_->LabelMouseUp(button == win32::MouseButton::kLeft    ? BalloonButton::kLeft
-                             : button == win32::MouseButton::kRight ? BalloonButton::kRight
-                                                                    : BalloonButton::kOther);
+    RunLabelHandler([&] {
+      behaviour_->LabelMouseUp(button == win32::MouseButton::kLeft    ? BalloonButton::kLeft
+                               : button == win32::MouseButton::kRight ? BalloonButton::kRight
+                                                                      : BalloonButton::kOther);
+    });
   };
-  label_.on_anchor_click = [this](const std::string& href) { behaviour_->AnchorClick(href); };
+  label_.on_anchor_click = [this](const std::string& href) {
+    RunLabelHandler([&] { behaviour_->AnchorClick(href); });
+  };
   ApplyLayering();
 
   // 4. Display time.
@@ -147,17 +140,27 @@ bool TFormMessage::FormCreate() {
   in.taskbar = services_.desktop->Taskbar();
   in.screenHeight = services_.desktop->ScreenHeight();
   placement_ = PlaceBalloon(in);
-  SetWindowPos(hwnd_, nullptr, placement_.left, placement_.top, placement_.width, placement_.height,
+  SetWindowPos(hwnd(), nullptr, placement_.left, placement_.top, placement_.width, placement_.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   behaviour_->Placed(placement_);
 
   // 10. The bubble with its tail; the system owns the region once it is set.
   win32::ScopedRegion shape = MakeShape();
-  if (shape && SetWindowRgn(hwnd_, shape.get(), FALSE)) (void)shape.release();
+  if (shape && SetWindowRgn(hwnd(), shape.get(), FALSE)) (void)shape.release();
 
   // 11.
   SetWindowPos(label_.hwnd(), nullptr, 0, kBalloonLabelTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
+}
+
+template <typename Body>
+void TFormMessage::RunLabelHandler(Body&& body) {
+  try {
+    body();
+  } catch (...) {
+    win32::ReportCurrentException();
+    Close();
+  }
 }
 
 win32::ScopedRegion TFormMessage::MakeShape() const {
@@ -171,8 +174,8 @@ win32::ScopedRegion TFormMessage::MakeShape() const {
 }
 
 void TFormMessage::FormShow() {
-  ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
-  SetTimer(hwnd_, kShowTimer, kTickMs, nullptr);
+  ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
+  SetTimer(hwnd(), kShowTimer, kTickMs, nullptr);
 }
 
 void TFormMessage::ShowModal() {
@@ -194,50 +197,25 @@ void TFormMessage::ShowModal() {
     DispatchMessageW(&msg);
   }
   if (characterWasEnabled && IsWindow(context_.character)) EnableWindow(context_.character, TRUE);
-  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  if (hwnd() != nullptr) DestroyWindow(hwnd());
 }
 
 void TFormMessage::ApplyLayering() {
-  if (hwnd_ == nullptr) return;
+  if (hwnd() == nullptr) return;
   const BYTE alpha = static_cast<BYTE>(alphaBlending_ ? std::clamp(alpha_, 0, 255) : 255);
-  SetLayeredWindowAttributes(hwnd_, backColour_, alpha, LWA_ALPHA | (colourKey_ ? LWA_COLORKEY : 0));
+  SetLayeredWindowAttributes(hwnd(), backColour_, alpha, LWA_ALPHA | (colourKey_ ? LWA_COLORKEY : 0));
 }
 
 void TFormMessage::PaintBackground(HDC dc) {
   RECT client{};
-  GetClientRect(hwnd_, &client);
+  GetClientRect(hwnd(), &client);
   FillRect(dc, &client, background_ ? background_.get() : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   win32::ScopedRegion outline = MakeShape();
   win32::ScopedBrush frame(CreateSolidBrush(frameColour_));
   if (outline && frame) FrameRgn(dc, outline.get(), frame.get(), 1, 1);
 }
 
-LRESULT CALLBACK TFormMessage::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<TFormMessage*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    form->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<TFormMessage*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (form == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    form->hwnd_ = nullptr;
-    form->closed_ = true;
-    return DefWindowProcW(hwnd, message, wparam, lparam);
-  }
-  // Nothing may leave a handler towards the system: errors go to the application's handler.
-  try {
-    return form->Handle(message, wparam, lparam);
-  } catch (const std::exception& error) {
-    if (form->services_.onError) form->services_.onError(error);
-  } catch (...) {
-    if (form->services_.onError) form->services_.onError(std::runtime_error("unknown error"));
-  }
-  return 0;
-}
-
-LRESULT TFormMessage::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT TFormMessage::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_ERASEBKGND:
       PaintBackground(reinterpret_cast<HDC>(wparam));
@@ -247,14 +225,14 @@ LRESULT TFormMessage::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(hwnd_, &ps);
+      const HDC dc = BeginPaint(hwnd(), &ps);
       PaintBackground(dc);
-      EndPaint(hwnd_, &ps);
+      EndPaint(hwnd(), &ps);
       return 0;
     }
     case WM_TIMER:
       if (wparam == kShowTimer) {
-        KillTimer(hwnd_, kShowTimer);
+        KillTimer(hwnd(), kShowTimer);
         behaviour_->ShowTimerTimer();
       } else if (wparam == kTimer) {
         behaviour_->TimerTimer();
@@ -282,7 +260,7 @@ LRESULT TFormMessage::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  return DefWindowProcW(hwnd_, message, wparam, lparam);
+  return DefaultHandling(message, wparam, lparam);
 }
 
 void TFormMessage::SetAlphaBlending(bool on) {
@@ -306,21 +284,21 @@ int TFormMessage::MeasureOneMsSleep() { return services_.pacer->MeasureOneMsSlee
 
 BalloonBounds TFormMessage::Bounds() const {
   RECT r{};
-  if (hwnd_ != nullptr) GetWindowRect(hwnd_, &r);
+  if (hwnd() != nullptr) GetWindowRect(hwnd(), &r);
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
 void TFormMessage::SetTop(int top) {
-  if (hwnd_ == nullptr) return;
+  if (hwnd() == nullptr) return;
   const BalloonBounds b = Bounds();
-  if (b.top != top) SetWindowPos(hwnd_, nullptr, b.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (b.top != top) SetWindowPos(hwnd(), nullptr, b.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int TFormMessage::LabelTop() const {
   if (label_.hwnd() == nullptr) return 0;
   RECT r{};
   GetWindowRect(label_.hwnd(), &r);
-  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+  MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&r), 2);
   return r.top;
 }
 
@@ -334,8 +312,8 @@ int TFormMessage::LabelHeight() const {
 void TFormMessage::MoveLabel(int top) {
   if (label_.hwnd() == nullptr) return;
   SetWindowPos(label_.hwnd(), nullptr, 0, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(hwnd_, nullptr, TRUE);
-  UpdateWindow(hwnd_);
+  InvalidateRect(hwnd(), nullptr, TRUE);
+  UpdateWindow(hwnd());
 }
 
 void TFormMessage::ClearLabel() { label_.SetMarkup(""); }
@@ -351,46 +329,46 @@ void TFormMessage::PlaceInWindowOrder(bool atBottom) {
   constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   if (atBottom) {
     if (context_.character != nullptr) SendToBottom(context_.character);
-    if (hwnd_ != nullptr) SendToBottom(hwnd_);
+    if (hwnd() != nullptr) SendToBottom(hwnd());
   } else {
     if (context_.character != nullptr) SetWindowPos(context_.character, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
-    if (hwnd_ != nullptr) SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
+    if (hwnd() != nullptr) SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, kFlags);
   }
 }
 
 void TFormMessage::Hide() {
-  if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
+  if (hwnd() != nullptr) ShowWindow(hwnd(), SW_HIDE);
 }
 
 void TFormMessage::Close() {
   closed_ = true;
-  if (hwnd_ != nullptr) {
-    KillTimer(hwnd_, kTimer);
-    KillTimer(hwnd_, kMailTimer);
-    KillTimer(hwnd_, kShowTimer);
+  if (hwnd() != nullptr) {
+    KillTimer(hwnd(), kTimer);
+    KillTimer(hwnd(), kMailTimer);
+    KillTimer(hwnd(), kShowTimer);
     // Wakes the modal loop, which then ends.
-    PostMessageW(hwnd_, WM_NULL, 0, 0);
+    PostMessageW(hwnd(), WM_NULL, 0, 0);
   }
 }
 
 void TFormMessage::SetTimerRunning(bool running) {
   timerRunning_ = running;
-  if (hwnd_ == nullptr) return;
+  if (hwnd() == nullptr) return;
   if (running) {
-    SetTimer(hwnd_, kTimer, kTickMs, nullptr);
+    SetTimer(hwnd(), kTimer, kTickMs, nullptr);
   } else {
-    KillTimer(hwnd_, kTimer);
+    KillTimer(hwnd(), kTimer);
   }
 }
 
 void TFormMessage::SetMailTimerRunning(bool running) {
   // A display time of 0 (or beyond what a timer holds) never ends by itself.
   mailTimerRunning_ = running && mailTimerMs_ > 0 && mailTimerMs_ <= 0x7FFFFFFF;
-  if (hwnd_ == nullptr) return;
+  if (hwnd() == nullptr) return;
   if (mailTimerRunning_) {
-    SetTimer(hwnd_, kMailTimer, static_cast<UINT>(mailTimerMs_), nullptr);
+    SetTimer(hwnd(), kMailTimer, static_cast<UINT>(mailTimerMs_), nullptr);
   } else {
-    KillTimer(hwnd_, kMailTimer);
+    KillTimer(hwnd(), kMailTimer);
   }
 }
 

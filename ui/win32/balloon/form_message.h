@@ -9,7 +9,8 @@
 //   lblMsgMouseUp, lblMsgAnchorClick, the wheel: BalloonBehaviour
 //
 // The decisions live in BalloonBehaviour (check/balloon_window); this class owns the
-// window, its timers and the GDI objects, and is the behaviour's BalloonSurface.
+// window, its timers and the GDI objects, and is the behaviour's BalloonSurface. An error
+// that leaves one of its handlers (or the label's) goes to the application's error handler.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +26,7 @@
 #include "check/cycle_state.h"
 #include "core/settings/settings.h"
 #include "platform/win32/handles.h"
+#include "ui/win32/base/window.h"
 #include "ui/win32/label/icon_strip.h"
 #include "ui/win32/label/markup_label.h"
 
@@ -46,8 +48,6 @@ struct FormMessageServices {
   BalloonOutside* outside = nullptr;
   BalloonDesktop* desktop = nullptr;
   FadePacer* pacer = nullptr;
-  // An error that leaves one of the balloon's handlers (the application's error handler).
-  std::function<void(const std::exception&)> onError;
   // Runs once the window shows, inside the modal loop (tests drive the window from here).
   std::function<void(class TFormMessage&)> onShown;
 };
@@ -65,7 +65,7 @@ struct FormMessageContext {
 inline constexpr const wchar_t* kFormMessageClass = L"TFormMessage";
 inline constexpr const wchar_t* kFormMessageCaption = L"着信メール一覧";
 
-class TFormMessage final : private BalloonSurface {
+class TFormMessage final : public win32::Window, private BalloonSurface {
  public:
   static constexpr UINT_PTR kTimer = 1;
   static constexpr UINT_PTR kMailTimer = 2;
@@ -80,7 +80,6 @@ class TFormMessage final : private BalloonSurface {
   // Creates the window (FormCreate), shows it and runs until it closes.
   void ShowModal();
 
-  HWND hwnd() const { return hwnd_; }
   HWND labelWindow() const { return label_.hwnd(); }
   const win32::MarkupLabel& label() const { return label_; }
   BalloonBehaviour& behaviour() { return *behaviour_; }
@@ -91,10 +90,18 @@ class TFormMessage final : private BalloonSurface {
   // The colour key is on (background see-through).
   bool transparentColourOn() const { return colourKey_; }
   int opacity() const { return alphaBlending_ ? alpha_ : 255; }
+  // The balloon has closed (its modal loop ends or never starts).
+  bool closed() const { return closed_; }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void OnWindowGone() override { closed_ = true; }
+  // A balloon whose handler failed is in no known state (it may be hidden with its question
+  // half asked): it closes, so that its modal loop ends and the character takes clicks again.
+  void OnHandlerFailed(UINT) override { Close(); }
+  // Runs a label handler; an error goes to the application's handler and closes the balloon.
+  template <typename Body>
+  void RunLabelHandler(Body&& body);
   bool FormCreate();
   void FormShow();
   void ApplyLayering();
@@ -130,7 +137,6 @@ class TFormMessage final : private BalloonSurface {
   std::unique_ptr<FadePacer> ownPacer_;
   std::unique_ptr<BalloonBehaviour> behaviour_;
 
-  HWND hwnd_ = nullptr;
   win32::MarkupLabel label_;
   win32::IconStrip icons_;
   win32::ScopedBrush background_;

@@ -86,7 +86,6 @@ class MainWindowBalloon : public BalloonWindow {
     services.audio = &audio_;
     services.speech = dynamic_cast<SpeechOutput*>(form_.Speech());
     services.outside = &outside_;
-    services.onError = [this](const std::exception& error) { form_.LogAppException(error); };
     TFormMessage balloon(context, services);
     balloon.ShowModal();
   }

@@ -69,7 +69,13 @@ LRESULT CALLBACK Window::Thunk(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     GuardHandler([&] { self->OnWindowGone(); return 0; }, 0);
     return 0;
   }
-  return GuardHandler([&] { return self->HandleMessage(message, wparam, lparam); }, self->ErrorResult(message));
+  try {
+    return self->HandleMessage(message, wparam, lparam);
+  } catch (...) {
+    ReportCurrentException();
+  }
+  GuardHandler([&] { self->OnHandlerFailed(message); return 0; }, 0);
+  return GuardHandler([&] { return self->ErrorResult(message); }, LRESULT{0});
 }
 
 }  // namespace pelimo::win32

@@ -16,8 +16,8 @@
 // hwnd() is set from WM_NCCREATE on and null again once WM_NCDESTROY has passed; the object
 // must outlive its window (the destructor destroys a window that is still there). A handler
 // may destroy its own window; code after that must look at hwnd() first.
-// An exception from a handler goes to the application's error handler and the message
-// returns `ErrorResult()` (0 unless a window says otherwise).
+// An exception from a handler goes to the application's error handler, then the window hears
+// OnHandlerFailed, and the message returns ErrorResult() (0 unless a window says otherwise).
 #pragma once
 
 #include <windows.h>
@@ -59,6 +59,9 @@ class Window {
   // After WM_NCDESTROY, with hwnd() already null (the object may be reused or deleted).
   virtual void OnWindowGone() {}
   virtual LRESULT ErrorResult(UINT) const { return 0; }
+  // After an error from one of this window's handlers has gone to the error handler: a
+  // window whose state is now unknown may close itself here.
+  virtual void OnHandlerFailed(UINT) {}
 
   // For windows the system creates for us (property-sheet pages): bind an existing handle.
   void AttachHandle(HWND hwnd) { hwnd_ = hwnd; }

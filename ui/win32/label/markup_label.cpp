@@ -9,20 +9,8 @@
 namespace pelimo::win32 {
 namespace {
 
-constexpr const wchar_t* kClassName = L"PelimoMarkupLabel";
-
-// Once per process; a second label finds the class already there.
-bool RegisterLabelClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  if (::GetClassInfoExW(instance, kClassName, &wc)) return true;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = procedure;
-  wc.hInstance = instance;
-  wc.hCursor = nullptr;  // chosen per label in WM_SETCURSOR
-  wc.lpszClassName = kClassName;
-  return ::RegisterClassExW(&wc) != 0;
-}
+// The pointer is chosen per label in WM_SETCURSOR; the background is painted in WM_PAINT.
+constexpr WindowClass kLabelClass{L"PelimoMarkupLabel", CS_DBLCLKS};
 
 std::wstring DefaultFaceName() {
   LOGFONTW lf{};
@@ -34,17 +22,12 @@ std::wstring DefaultFaceName() {
 
 MarkupLabel::MarkupLabel() : fonts_(std::make_unique<LabelFonts>(DefaultFaceName(), 12)) {}
 
-MarkupLabel::~MarkupLabel() {
-  if (hwnd_ != nullptr) ::DestroyWindow(hwnd_);
-}
+MarkupLabel::~MarkupLabel() = default;
 
 bool MarkupLabel::Create(HWND parent, int x, int y, int control_id) {
-  if (hwnd_ != nullptr) return false;
-  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(::GetModuleHandleW(nullptr));
-  if (!RegisterLabelClass(instance, &MarkupLabel::WindowProc)) return false;
-  ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, x, y, 0, 0, parent,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id)), instance, this);
-  if (hwnd_ == nullptr) return false;
+  if (CreateWindowOf(kLabelClass, 0, L"", WS_CHILD | WS_VISIBLE, {x, y, x, y}, parent, control_id) == nullptr) {
+    return false;
+  }
   Relayout();
   return true;
 }
@@ -59,12 +42,12 @@ bool MarkupLabel::SetFont(const std::wstring& face, int pixel_height) {
 void MarkupLabel::SetColours(COLORREF text, COLORREF background) {
   text_colour_ = text;
   background_ = background;
-  if (hwnd_ != nullptr) ::InvalidateRect(hwnd_, nullptr, TRUE);
+  if (hwnd() != nullptr) ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void MarkupLabel::SetIcons(const IconStrip* icons) {
   icons_ = icons;
-  if (hwnd_ != nullptr) ::InvalidateRect(hwnd_, nullptr, TRUE);
+  if (hwnd() != nullptr) ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void MarkupLabel::SetMarkup(std::string_view markup) {
@@ -73,15 +56,15 @@ void MarkupLabel::SetMarkup(std::string_view markup) {
 }
 
 void MarkupLabel::Relayout() {
-  ScopedWindowDC screen(hwnd_);
+  ScopedWindowDC screen(hwnd());
   GdiFontMetrics metrics(screen.get(), *fonts_);
   list_ = markup::LayoutMarkup(markup_, metrics);
   hovered_anchor_ = -1;
   pressed_anchor_ = -1;
-  if (hwnd_ != nullptr) {
-    ::SetWindowPos(hwnd_, nullptr, 0, 0, list_.width, list_.height,
+  if (hwnd() != nullptr) {
+    ::SetWindowPos(hwnd(), nullptr, 0, 0, list_.width, list_.height,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ::InvalidateRect(hwnd_, nullptr, TRUE);
+    ::InvalidateRect(hwnd(), nullptr, TRUE);
   }
 }
 
@@ -95,14 +78,14 @@ void MarkupLabel::PaintTo(HDC dc, int origin_x, int origin_y) {
 
 void MarkupLabel::PaintWhole(HDC dc) {
   RECT client{};
-  ::GetClientRect(hwnd_, &client);
+  ::GetClientRect(hwnd(), &client);
   if (background_ != kTransparentBackground) {
     ScopedBrush brush(::CreateSolidBrush(background_));
     ::FillRect(dc, &client, brush.get());
-  } else if (const HWND parent = ::GetParent(hwnd_)) {
+  } else if (const HWND parent = ::GetParent(hwnd())) {
     // Let the parent paint what lies under us, shifted to our position.
     POINT at{0, 0};
-    ::MapWindowPoints(hwnd_, parent, &at, 1);
+    ::MapWindowPoints(hwnd(), parent, &at, 1);
     POINT old_origin;
     ::OffsetViewportOrgEx(dc, -at.x, -at.y, &old_origin);
     ::SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
@@ -114,9 +97,9 @@ void MarkupLabel::PaintWhole(HDC dc) {
 
 void MarkupLabel::OnPaint() {
   PAINTSTRUCT ps;
-  const HDC dc = ::BeginPaint(hwnd_, &ps);
+  const HDC dc = ::BeginPaint(hwnd(), &ps);
   RECT client{};
-  ::GetClientRect(hwnd_, &client);
+  ::GetClientRect(hwnd(), &client);
   const int width = std::max<int>(1, client.right);
   const int height = std::max<int>(1, client.bottom);
 
@@ -130,25 +113,25 @@ void MarkupLabel::OnPaint() {
   } else {
     PaintWhole(dc);
   }
-  ::EndPaint(hwnd_, &ps);
+  ::EndPaint(hwnd(), &ps);
 }
 
 void MarkupLabel::SetHovered(int anchor) {
   if (anchor == hovered_anchor_) return;
   hovered_anchor_ = anchor;
-  ::InvalidateRect(hwnd_, nullptr, FALSE);
+  ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 void MarkupLabel::OnMouseMove(POINT point) {
   if (!tracking_leave_) {
-    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd(), 0};
     tracking_leave_ = ::TrackMouseEvent(&track) != FALSE;
   }
   SetHovered(markup::AnchorAt(list_, point.x, point.y));
 }
 
 void MarkupLabel::OnButtonUp(MouseButton button, POINT point) {
-  const HWND self = hwnd_;
+  const HWND self = hwnd();
   const int pressed = pressed_anchor_;
   pressed_anchor_ = -1;
   if (button == MouseButton::kLeft && pressed >= 0) {
@@ -157,13 +140,13 @@ void MarkupLabel::OnButtonUp(MouseButton button, POINT point) {
       // A copy: the handler may well replace the text (and with it the list).
       const std::string href = list_.hrefs[static_cast<std::size_t>(anchor)];
       if (on_anchor_click) on_anchor_click(href);
-      if (hwnd_ != self || !::IsWindow(self)) return;
+      if (hwnd() != self || !::IsWindow(self)) return;
     }
   }
   if (on_mouse_up) on_mouse_up(button, point);
 }
 
-LRESULT MarkupLabel::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT MarkupLabel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   const POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
   switch (message) {
     case WM_PAINT:
@@ -203,24 +186,7 @@ LRESULT MarkupLabel::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  return ::DefWindowProcW(hwnd_, message, wparam, lparam);
-}
-
-LRESULT CALLBACK MarkupLabel::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* label = static_cast<MarkupLabel*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    label->hwnd_ = hwnd;
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(label));
-  }
-  auto* label = reinterpret_cast<MarkupLabel*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (label == nullptr) return ::DefWindowProcW(hwnd, message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    label->hwnd_ = nullptr;
-    label->tracking_leave_ = false;
-    return ::DefWindowProcW(hwnd, message, wparam, lparam);
-  }
-  return label->Handle(message, wparam, lparam);
+  return DefaultHandling(message, wparam, lparam);
 }
 
 }  // namespace pelimo::win32

@@ -14,7 +14,8 @@
 // A left click on an anchor (pressed and released over the same anchor) first calls
 // on_anchor_click with its target, then on_mouse_up like any release. A handler may destroy
 // the window (the object must outlive it; it notices and stops), or change the text.
-// WM_PRINTCLIENT paints the label, background included, into the DC it brings.
+// WM_PRINTCLIENT paints the label, background included, into the DC it brings. An exception
+// from a handler goes to the application's error handler (ui/win32/base/app_error.h).
 #pragma once
 
 #include <windows.h>
@@ -26,6 +27,7 @@
 
 #include "ui/markup/layout.h"
 #include "ui/win32/label/icon_strip.h"
+#include "ui/win32/base/window.h"
 #include "ui/win32/label/label_fonts.h"
 
 namespace pelimo::win32 {
@@ -35,16 +37,15 @@ inline constexpr COLORREF kTransparentBackground = CLR_INVALID;
 
 enum class MouseButton { kLeft, kRight, kMiddle };
 
-class MarkupLabel {
+class MarkupLabel : public Window {
  public:
   MarkupLabel();
-  ~MarkupLabel();
+  ~MarkupLabel() override;
   MarkupLabel(const MarkupLabel&) = delete;
   MarkupLabel& operator=(const MarkupLabel&) = delete;
 
   // Creates the child window at (x, y) of `parent`, empty, in the default GUI font.
   bool Create(HWND parent, int x, int y, int control_id = 0);
-  HWND hwnd() const { return hwnd_; }
 
   // Face name and character height in pixels. False, and nothing changes, when the family
   // is not installed. Lays the text out again.
@@ -66,9 +67,11 @@ class MarkupLabel {
   std::function<void(const std::string& href)> on_anchor_click;
   std::function<void(MouseButton button, POINT point)> on_mouse_up;
 
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void OnWindowGone() override { tracking_leave_ = false; }
+
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void Relayout();
   void OnPaint();
   // Background (own colour or the parent's) and text, into `dc` at the label's (0, 0).
@@ -77,7 +80,6 @@ class MarkupLabel {
   void OnButtonUp(MouseButton button, POINT point);
   void SetHovered(int anchor);
 
-  HWND hwnd_ = nullptr;
   std::unique_ptr<LabelFonts> fonts_;
   const IconStrip* icons_ = nullptr;
   COLORREF text_colour_ = RGB(0, 0, 0);
