@@ -92,6 +92,18 @@ struct MailListDialog::Session {
   const HeaderVariant* variant = &kPlainHeaders;
 };
 
+MailListAccount MailListAccountOf(const AccountSettings& account) {
+  MailListAccount a;
+  a.host = account.Host;
+  a.user = account.UserID;
+  a.password = account.PassWord;
+  a.port = account.MailPort;
+  a.ssl = account.SSL == 1;
+  a.sslLv = account.SSL_LV;
+  a.sslVerify = account.SSLVerify != 0;
+  return a;
+}
+
 MailListDialog::MailListDialog(MailListAccount account, MailListPorts ports,
                                MailListOptions options)
     : account_(std::move(account)), ports_(ports), options_(std::move(options)) {}

@@ -24,6 +24,7 @@
 #include "check/mail_list/rows.h"
 #include "check/pop3/client.h"
 #include "core/app/prompts.h"
+#include "core/settings/settings.h"
 
 namespace pelimo {
 
@@ -71,6 +72,9 @@ struct MailListAccount {
   int sslLv = 1;              // item index of the SSL combo box
   bool sslVerify = true;      // SSLVerify
 };
+
+// The values of an account record (the settings dialog's draft of the active tab).
+MailListAccount MailListAccountOf(const AccountSettings& account);
 
 // The window as the dialog sees it. Row indexes count from 0.
 class MailListView {

@@ -381,6 +381,29 @@ TEST(MailListDialog, ClosingDuringAnOperationCutsTheConnectionAndClosesAfterIt) 
   EXPECT_FALSE(dialog.busy());
 }
 
+TEST(MailListDialog, AccountValuesFromASettingsRecord) {
+  AccountSettings s;
+  s.Host = "pop.example.jp";
+  s.UserID = "taro";
+  s.PassWord = "pw";
+  s.MailPort = " 995 ";
+  s.SSL = 1;
+  s.SSL_LV = 0;
+  s.SSLVerify = 0;
+  const MailListAccount a = MailListAccountOf(s);
+  EXPECT_EQ(a.host, "pop.example.jp");
+  EXPECT_EQ(a.user, "taro");
+  EXPECT_EQ(a.password, "pw");
+  EXPECT_EQ(a.port, " 995 ");
+  EXPECT_TRUE(a.ssl);
+  EXPECT_EQ(a.sslLv, 0);
+  EXPECT_FALSE(a.sslVerify);
+  s.SSL = 0;
+  s.SSLVerify = 1;
+  EXPECT_FALSE(MailListAccountOf(s).ssl);
+  EXPECT_TRUE(MailListAccountOf(s).sslVerify);
+}
+
 TEST(MailListDialog, SmallHandlers) {
   DialogWorld w;
   MailListDialog dialog = w.Make();

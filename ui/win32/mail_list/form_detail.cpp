@@ -85,6 +85,10 @@ void ShowMailListDialog(HWND owner, const MailListAccount& account) {
   form.ShowModal(owner);
 }
 
+void ShowMailListDialog(HWND owner, const AccountSettings& account) {
+  ShowMailListDialog(owner, MailListAccountOf(account));
+}
+
 TFormDetail::TFormDetail(const MailListAccount& account, MailListTestHooks hooks)
     : ModalDialog(L"メールの接続確認（メール一覧）", {kStartSize.cx - 16, kStartSize.cy - 39}),
       account_(account),

@@ -22,8 +22,10 @@
 namespace pelimo {
 
 // Shows the mail list dialog for these account values, modally, and returns when it has
-// closed. For btnDetail ("設定内容の確認") of the settings dialog's account pages.
+// closed. For btnDetail ("設定内容の確認") of the settings dialog's account pages: give it
+// the active tab's values as typed (SetteiHost::showMailList fits the second form).
 void ShowMailListDialog(HWND owner, const MailListAccount& account);
+void ShowMailListDialog(HWND owner, const AccountSettings& account);
 
 // Tests only: what the window talks to instead of the real system. Every member may stay
 // empty, which means the real thing.
