@@ -180,6 +180,7 @@ std::string ClockFromJstCgi(const NetContext& net, LocalClockSetter& clock) {
 std::string ClockFromDateHeader(const NetContext& net, const std::string& url, LocalClockSetter& clock) {
   // Only the header is wanted; no user agent, the system's own proxy settings, and a cached
   // answer will do.
+  if (IsPlaceholderAddress(url)) return kClockFailureText;
   HttpRequest request;
   request.url = url;
   request.reload = false;

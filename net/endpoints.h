@@ -1,9 +1,11 @@
 // Where the internet services go: the maker's update information (and its copy on a
 // download site), the three time sources and the maker's web site. All https.
 //
-// PLACEHOLDER ADDRESSES: the maker's real hosts are not known yet. Every *.example.* host
-// below must be replaced by the deployment's real one before a release; the paths are the
-// ones the services are published under and stay as they are.
+// PLACEHOLDER ADDRESSES: the maker's real hosts are not known yet. Every host below ends in
+// ".invalid" and must be replaced by the deployment's real one before a release; the paths
+// are the ones the services are published under and stay as they are. Until then nothing is
+// ever sent anywhere: an address on a ".invalid" host is never opened (IsPlaceholderAddress),
+// so a build with the placeholders asks no resolver and no server.
 #pragma once
 
 #include <string>
@@ -20,13 +22,16 @@ struct Endpoints {
 };
 
 // PLACEHOLDER hosts (see above).
-inline constexpr const char* kUpdatePrimaryUrl = "https://pelimo.example.com/Pelu.ini";
-inline constexpr const char* kUpdateFallbackUrl = "https://download.example.net/authors/pelimo/Pelu.ini";
-inline constexpr const char* kJstCgiUrl = "https://jst.example.jp/cgi-bin/JST.cgi";
-inline constexpr const char* kPortalUrl = "https://portal.example.jp/";
-inline constexpr const char* kTimePageUrl = "https://time.example.com/timezone.cgi?Hawaii-Aleutian/s/9/";
+inline constexpr const char* kUpdatePrimaryUrl = "https://pelimo.invalid/Pelu.ini";
+inline constexpr const char* kUpdateFallbackUrl = "https://download-site.invalid/authors/pelimo/Pelu.ini";
+inline constexpr const char* kJstCgiUrl = "https://jst-time.invalid/cgi-bin/JST.cgi";
+inline constexpr const char* kPortalUrl = "https://portal.invalid/";
+inline constexpr const char* kTimePageUrl = "https://time-page.invalid/timezone.cgi?Hawaii-Aleutian/s/9/";
 // The maker's web site, shown in the version dialog.
-inline constexpr const char* kWebSiteUrl = "https://pelimo.example.com/";
+inline constexpr const char* kWebSiteUrl = "https://pelimo.invalid/";
+
+// True for an address on a placeholder (".invalid") host, which is never opened.
+bool IsPlaceholderAddress(std::string_view url);
 
 // The deployment's endpoints: the constants above.
 Endpoints DeploymentEndpoints();

@@ -1,5 +1,7 @@
 #include "net/fetch.h"
 
+#include "net/endpoints.h"
+
 namespace pelimo::net {
 namespace {
 
@@ -26,6 +28,10 @@ class BoundedSink final : public HttpBodySink {
 
 bool FetchUrl(HttpClient& http, std::string& body, const std::string& url,
               const std::string& proxyHost, int proxyPort, std::size_t limit) {
+  if (IsPlaceholderAddress(url)) {
+    body.clear();
+    return false;
+  }
   HttpRequest request;
   request.url = url;
   request.userAgent = kUserAgent;

@@ -59,7 +59,7 @@ void UpdateDownload::btnYESClick() {
   view_.ShowDownloading();
 
   std::string body;
-  bool ok = IsHttpsAddress(update_.DownloadUrl) && Download(body);
+  bool ok = IsHttpsAddress(update_.DownloadUrl) && !IsPlaceholderAddress(update_.DownloadUrl) && Download(body);
   if (ok && !DigestMatches(body, update_.DownloadSha256)) ok = false;
   if (cancelled_) return;  // the cancel has said all there is to say
   const std::string path = DownloadPath();

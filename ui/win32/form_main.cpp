@@ -16,6 +16,10 @@
 #include "core/lists/list_file.h"
 #include "core/settings/settings_file.h"
 #include "katanuki/dll/katanuki.h"
+#include "net/clock_sync.h"
+#include "net/notice.h"
+#include "net/update_download.h"
+#include "platform/http_client.h"
 #include "ui/win32/balloon/main_window_balloon.h"
 #include "platform/socket_connector.h"
 #include "ui/win32/character_text_width.h"
@@ -24,6 +28,8 @@
 #include "ui/win32/message_prompts.h"
 #include "ui/win32/pumping_wait.h"
 #include "ui/win32/system_ports.h"
+#include "ui/win32/update/form_update.h"
+#include "ui/win32/version/form_version.h"
 #include "ui/win32/wide.h"
 
 namespace pelimo {
@@ -142,6 +148,15 @@ TFormMain::TFormMain(HINSTANCE instance, FormMainOptions options)
     options_.wait = ownWait_.get();
   }
   logClock_ = std::make_unique<UserLogClock>();
+  if (options_.http == nullptr) {
+    ownHttp_ = platform::MakeHttpClient();
+    options_.http = ownHttp_.get();
+  }
+  if (!options_.endpoints) options_.endpoints = net::DeploymentEndpoints();
+  if (options_.clock == nullptr) {
+    ownClock_ = platform::MakeSystemClockSetter();
+    options_.clock = ownClock_.get();
+  }
 }
 
 void TFormMain::CreateAccountSession() {
@@ -517,10 +532,16 @@ void TFormMain::OpenMenu(POINT screen) {
 void TFormMain::OnCommand(UINT id) {
   switch (id) {
     case kCmdSettings:
-    case kCmdNotices:
-    case kCmdUpdateCheck:
-    case kCmdVersion:
       options_.prompts->Show(MessageKind::Information, kNotReadyText);
+      break;
+    case kCmdNotices:
+      osiraseClick();
+      break;
+    case kCmdUpdateCheck:
+      autoupdateClick();
+      break;
+    case kCmdVersion:
+      versionClick();
       break;
     case kCmdChangeCharacter:
       ChangeCharacter();
@@ -612,8 +633,82 @@ void TFormMain::SetOpacity(int opacity) {
 
 // The clock synchronisation and the update check come with the internet services; until
 // then each once-per-run job is simply marked as done for this run.
-void TFormMain::SetPCTimer() { state.ClockSyncPending = false; }
-void TFormMain::VerUpChecking() { state.UpdateCheckPending = false; }
+void TFormMain::SetPCTimer() { net::SetPCTimer(state, NetContext(), *options_.clock, *options_.prompts); }
+
+void TFormMain::VerUpChecking() { net::VerUpChecking(state, update, settings.App, NetContext()); }
+
+net::NetContext TFormMain::NetContext() {
+  return net::NetContext{*options_.http, *options_.endpoints, settings.App.Proxy, settings.App.Port,
+                         folders.TempFolder};
+}
+
+void TFormMain::OpenWithShell(const std::string& target) {
+  if (options_.openWithShell) {
+    options_.openWithShell(target);
+    return;
+  }
+  ShellExecuteW(hwnd(), L"open", Wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TFormMain::osiraseClick() {
+  // A notice balloon never opens inside a running check (whose balloon may be standing).
+  if (state.CheckRunning || !state.OpenDialogName.empty()) return;
+  net::PrepareNotice(state, update, NetContext());
+  Disable();
+  cycle_->ShowDialog();
+  Enable();
+}
+
+namespace {
+
+// Starting the downloaded setup: the shell opens it, then the program closes so that the
+// setup can replace it.
+class MainWindowSetupStarter final : public net::SetupStarter {
+ public:
+  explicit MainWindowSetupStarter(TFormMain& form) : form_(form) {}
+  void OpenFile(const std::string& path) override { form_.OpenWithShell(path); }
+  void CloseMainWindow() override {
+    form_.Exiting = true;
+    PostMessageW(form_.hwnd(), WM_CLOSE, 0, 0);
+  }
+
+ private:
+  TFormMain& form_;
+};
+
+}  // namespace
+
+void TFormMain::autoupdateClick() {
+  // One dialog at a time (the balloon's link and the menu both lead here).
+  if (!state.OpenDialogName.empty()) return;
+  Disable();
+  state.OpenDialogName = "FormUpdate";
+  bool setupStarted = false;
+  {
+    const net::NetContext net = NetContext();
+    MainWindowSetupStarter starter(*this);
+    TFormUpdate dialog(net, update, *options_.prompts, starter);
+    dialog.ShowModal(hwnd());
+    setupStarted = dialog.download().SetupStarted();
+  }
+  state.OpenDialogName.clear();
+  // The setup just started runs from Download.exe; the next start deletes it with the other
+  // leftovers of an update.
+  if (!setupStarted) RemoveFile(folders.TempFolder + net::kDownloadFileName);
+  Enable();
+}
+
+void TFormMain::versionClick() {
+  if (!state.OpenDialogName.empty()) return;
+  Disable();
+  state.OpenDialogName = "FormVersion";
+  {
+    TFormVersion dialog([this](const std::string& address) { OpenWithShell(address); });
+    dialog.ShowModal(hwnd());
+  }
+  state.OpenDialogName.clear();
+  Enable();
+}
 
 void TFormMain::Disconnect() {
   if (session_) session_->Disconnect();

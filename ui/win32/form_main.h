@@ -26,6 +26,9 @@
 #include "core/app/main_timer.h"
 #include "core/app/prompts.h"
 #include "core/settings/settings.h"
+#include "net/http.h"
+#include "net/update_info.h"
+#include "platform/clock_setter.h"
 #include "platform/win32/handles.h"
 #include "ui/win32/base/app_error.h"
 #include "ui/win32/base/window.h"
@@ -76,6 +79,14 @@ struct FormMainOptions {
   bool firstActivation = true;
   // Ends the thread's message loop when the window is destroyed.
   bool quitOnDestroy = true;
+  // The internet services: the HTTP client, where it goes, the clock it sets and the shell
+  // that opens a downloaded setup or the web site. Empty: WinInet, the deployment
+  // addresses, the system clock, ShellExecute. Tests point them at a loopback server and
+  // record the rest.
+  net::HttpClient* http = nullptr;
+  std::optional<net::Endpoints> endpoints;
+  platform::LocalClockSetter* clock = nullptr;
+  std::function<void(const std::string&)> openWithShell;
 };
 
 class TFormMain final : public win32::Window,
@@ -141,6 +152,14 @@ class TFormMain final : public win32::Window,
   // AfterCheckJobs
   void SetPCTimer() override;
   void VerUpChecking() override;
+  // Menu handlers of the internet services.
+  void osiraseClick();
+  void autoupdateClick();
+  void versionClick();
+  // What the last reading of the update information found.
+  net::UpdateState update;
+  net::NetContext NetContext();
+  void OpenWithShell(const std::string& target);
   // SslSessionCloser
   void Disconnect() override;
 
@@ -194,6 +213,8 @@ class TFormMain final : public win32::Window,
   std::unique_ptr<SpeechLibrary> speech_;
   // Every error that leaves a handler of any window comes here from FormCreate on.
   std::optional<win32::ScopedAppErrorHandler> errorHandler_;
+  std::unique_ptr<net::HttpClient> ownHttp_;
+  std::unique_ptr<platform::LocalClockSetter> ownClock_;
 };
 
 // The character's popup menu: the seven commands with their pictures (by picture index) and

@@ -7,6 +7,8 @@
 
 #include "core/text/cp932.h"
 #include "net/clock_sync.h"
+#include "net/endpoints.h"
+#include "net/fetch.h"
 #include "net/notice.h"
 #include "net/sha256.h"
 #include "net/update_download.h"
@@ -73,6 +75,43 @@ TEST(VersionTest, PlainStringOrder) {
   for (const Case& c : cases) EXPECT_EQ(IsNewerVersion(c.server, "178"), c.newer) << c.server;
   // Bytes above 0x7F count as large code values, not negative ones.
   EXPECT_TRUE(IsNewerVersion("\xE3\x81\x82", "178"));
+}
+
+TEST(EndpointsTest, PlaceholderHostsAreNeverAsked) {
+  struct Case {
+    const char* url;
+    bool placeholder;
+  } cases[] = {{"https://pelimo.invalid/Pelu.ini", true}, {"https://A.B.INVALID:8443/x", true},
+               {"https://user@x.invalid./", true},      {"https://invalid/", true},
+               {"https://pelimo.invalid.example/", false}, {"https://notinvalid/", false},
+               {"http://127.0.0.1:8080/Pelu.ini", false}, {"verup", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsPlaceholderAddress(c.url), c.placeholder) << c.url;
+
+  // Until the real hosts are filled in, the deployment addresses are https placeholders, and
+  // the services built on them send nothing.
+  const Endpoints e = DeploymentEndpoints();
+  for (const std::string& url : {e.updatePrimary, e.updateFallback, e.jstCgi, e.portal, e.timePage,
+                                 std::string(kWebSiteUrl)}) {
+    EXPECT_TRUE(url.starts_with("https://")) << url;
+    EXPECT_TRUE(IsPlaceholderAddress(url)) << url;
+  }
+  class CountingClient final : public HttpClient {
+   public:
+    HttpResult Get(const HttpRequest&, HttpBodySink*) override {
+      ++calls;
+      return {};
+    }
+    int calls = 0;
+  } http;
+  std::string body;
+  EXPECT_FALSE(FetchUrl(http, body, e.updatePrimary, "", 0));
+  NetContext net{http, e, "", 0, "./"};
+  class NoClock final : public LocalClockSetter {
+   public:
+    void SetLocalTime(const LocalDateTime&) override { ADD_FAILURE() << "the clock was set"; }
+  } clock;
+  EXPECT_EQ(ClockFromDateHeader(net, e.portal, clock), kClockFailureText);
+  EXPECT_EQ(http.calls, 0);
 }
 
 // The balloon's reading of a notice: its anchors' targets.

@@ -284,13 +284,69 @@ TEST_F(FormTest, MenuHoldsSevenCommandsWithSeparatorsAndPictures) {
 
 TEST_F(FormTest, CommandsStillToComeSaySo) {
   Start("");
-  for (UINT command : {kCmdSettings, kCmdNotices, kCmdUpdateCheck, kCmdVersion}) {
+  for (UINT command : {kCmdSettings}) {
     prompts_.shown.clear();
     SendMessageW(hwnd_, WM_COMMAND, command, 0);
     ASSERT_EQ(prompts_.shown.size(), 1u) << command;
     EXPECT_EQ(prompts_.shown[0].second, kNotReadyText);
     EXPECT_TRUE(form_->Enabled());
   }
+}
+
+std::function<void()>* dialogLook = nullptr;
+void CALLBACK LookForDialog(HWND, UINT, UINT_PTR, DWORD) {
+  if (dialogLook) (*dialogLook)();
+}
+
+// The update and version commands (the balloon's "verup" link sends the update command)
+// open their dialogs with the mail timer off and the dialog named, so that no check and no
+// error handler restarts the timer inside them; both come back when the dialog closes.
+TEST_F(FormTest, UpdateAndVersionCommandsOpenTheirDialogs) {
+  Start("");
+  const struct {
+    UINT command;
+    const wchar_t* caption;
+    const char* name;
+  } cases[] = {{kCmdUpdateCheck, L"最新バージョンチェック", "FormUpdate"},
+               {kCmdVersion, L"バージョン情報", "FormVersion"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool seen = false;
+    std::string nameInside;
+    bool timerInside = true;
+    // The dialog's own loop runs this when the timer message comes.
+    std::function<void()> look = [&] {
+      const HWND dialog = FindWindowW(nullptr, c.caption);
+      if (dialog == nullptr || seen) return;
+      seen = true;
+      nameInside = form_->state.OpenDialogName;
+      timerInside = form_->Enabled();
+      EXPECT_FALSE(IsWindowEnabled(hwnd_)) << "the character takes no clicks under the dialog";
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    dialogLook = &look;
+    const UINT_PTR ticking = SetTimer(nullptr, 0, 100, &LookForDialog);
+    SendMessageW(hwnd_, WM_COMMAND, c.command, 0);
+    KillTimer(nullptr, ticking);
+    dialogLook = nullptr;
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(nameInside, c.name);
+    EXPECT_FALSE(timerInside);
+    EXPECT_TRUE(form_->state.OpenDialogName.empty());
+    EXPECT_TRUE(form_->Enabled());
+    EXPECT_TRUE(prompts_.shown.empty());
+  }
+}
+
+// With no notice to be had (the placeholder addresses are never asked), the notice command
+// shows the resting text in a notice balloon.
+TEST_F(FormTest, NoticeCommandShowsTheRestingCharacter) {
+  Start("");
+  SendMessageW(hwnd_, WM_COMMAND, kCmdNotices, 0);
+  ASSERT_EQ(balloon_.shown, 1);
+  EXPECT_EQ(balloon_.texts[0], "<BR>　少しの間だけ休みます。・・・またね！<BR><BR>");
+  EXPECT_EQ(form_->state.BalloonKind, kBalloonKindNotice);
+  EXPECT_TRUE(form_->Enabled());
 }
 
 TEST_F(FormTest, ExitCommandClosesTheWindow) {
