@@ -1,4 +1,5 @@
 #include "ui/win32/form_main.h"
+#include "ui/win32/settings/open_settings.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -532,7 +533,7 @@ void TFormMain::OpenMenu(POINT screen) {
 void TFormMain::OnCommand(UINT id) {
   switch (id) {
     case kCmdSettings:
-      options_.prompts->Show(MessageKind::Information, kNotReadyText);
+      mailAccountClick(*this);
       break;
     case kCmdNotices:
       osiraseClick();

@@ -125,6 +125,8 @@ class TFormMain final : public win32::Window,
   // The speech library loaded at start-up (null without one); the balloon speaks through it.
   SpeechLibrary* Speech() const { return speech_.get(); }
   const Picture& picture() const { return *picture_; }
+  // The message boxes and questions of this run (real boxes, or a test's answers).
+  Prompts* prompts() const { return options_.prompts; }
 
   // Handlers.
   void FormCreate();

@@ -1,0 +1,340 @@
+// Pages under "キャラクター": Chara, Fukidasi, FukidasiMsg, fukidasiColor (with the balloon
+// preview, drawn by the balloon's own markup label).
+#include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include "platform/win32/handles.h"
+#include "ui/win32/base/controls.h"
+#include "ui/win32/label/markup_label.h"
+#include "ui/win32/settings/settings_pages.h"
+#include "ui/win32/wide.h"
+
+namespace pelimo {
+namespace {
+
+using win32::ControlKind;
+using win32::ControlSpec;
+using A = AppSettings;
+
+// ---- Chara
+constexpr ControlSpec kCharaControls[] = {
+    {ControlKind::CheckBox, kChkMostTop, "キャラクターを常に手前に表示する", {16, 28, 424, 48}},
+    {ControlKind::Label, 0, "キャラクターを常に手前に表示したいときにチェックを入れてください。", {32, 52, 424, 70}},
+    {ControlKind::Label, 0, "チェックを外すと、一番後ろに表示されます。", {32, 72, 424, 90}},
+    {ControlKind::CheckBox, kChkMostTopFukidasi, "吹きだしが表示した時は、一番後ろに表示する", {16, 98, 424, 118}},
+    {ControlKind::Label, 0, "キャラクターの透明度", {16, 136, 424, 154}},
+    {ControlKind::TrackBar, kAlphaBar, "", {24, 158, 400, 192}},
+    {ControlKind::Label, 0, "0 %", {24, 194, 80, 212}},
+    {ControlKind::Label, 0, "100 %", {352, 194, 410, 212}},
+    {ControlKind::Label, 0, "Windows7/Vista/2000/XPのみキャラクターを透明化することができます", {16, 220, 424, 256}},
+};
+constexpr win32::Binding<A> kCharaApp[] = {
+    win32::BindCheck(kChkMostTop, &A::MostTop),
+    win32::BindCheck(kChkMostTopFukidasi, &A::MostTopFukidasi),
+    win32::BindTrackBar(kAlphaBar, &A::AlphaLevel),
+};
+constexpr NamedControl kCharaNames[] = {{"chkMostTop", kChkMostTop},
+                                        {"chkMostTopFukidasi", kChkMostTopFukidasi},
+                                        {"AlphaBar", kAlphaBar}};
+constexpr PageTable kChara{"Chara", "キャラクター", kCharaControls, kCharaApp, {}, kCharaNames, {}};
+
+class CharaPage final : public SettingsPage {
+ public:
+  CharaPage(SettingsDraft& draft, const PageServices& services)
+      : SettingsPage(kChara, draft), services_(services) {}
+
+ protected:
+  void OnInit() override {
+    const HWND bar = ::GetDlgItem(hwnd(), kAlphaBar);
+    ::SendMessageW(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 250));
+    ::SendMessageW(bar, TBM_SETTICFREQ, 25, 0);
+    ::SendMessageW(bar, TBM_SETLINESIZE, 0, 24);
+    SettingsPage::OnInit();
+  }
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_HSCROLL && reinterpret_cast<HWND>(lparam) == ::GetDlgItem(hwnd(), kAlphaBar)) {
+      // The character shows the transparency while the slider moves; closing the dialog puts
+      // the stored one back.
+      if (services_.previewOpacity) {
+        services_.previewOpacity(255 - win32::TrackBarPosition(hwnd(), kAlphaBar));
+      }
+      return 0;
+    }
+    return SettingsPage::HandleMessage(message, wparam, lparam);
+  }
+
+ private:
+  const PageServices& services_;
+};
+
+// ---- Fukidasi
+constexpr ControlSpec kFukidasiControls[] = {
+    {ControlKind::CheckBox, kChkKenmei, "メールの件名 && 送信者を短く表示する", {16, 26, 424, 46}},
+    {ControlKind::CheckBox, kChkKensu, "吹き出しに、件名・送信者名を表示せずに、件数だけ表示する", {16, 52, 424, 72}},
+    {ControlKind::CheckBox, kChkKensuALL, "すべてのアカウントの件数をまとめて表示する", {32, 74, 424, 94}},
+    {ControlKind::CheckBox, kChkNoMailFukidasi, "ソフト起動時に着信メールが無いときでも吹きだしに表示する", {16, 100, 424, 120}},
+    {ControlKind::CheckBox, kChkKidoku, "既読メールは吹きだしに表示しない", {16, 126, 424, 146}},
+    {ControlKind::Label, 0, "メールソフトの設定に、「サーバーに残す」という設定をしている時、既読メールを吹きだしに表示しないようにします。", {32, 148, 424, 184}},
+    {ControlKind::Label, 0, "※注意　一部サーバーでは、正常に動作しません", {32, 186, 424, 204}},
+    {ControlKind::Label, 0, "例) Yahoo , Gmail , Hotmail なども正常に動作しません", {32, 206, 424, 224}},
+    {ControlKind::CheckBox, kChkDblTime, "キャラクターをダブルクリックした時の吹きだしの表示時間", {16, 236, 424, 256}},
+    {ControlKind::Edit, kEditDblTime, "", {32, 260, 86, 284}},
+    {ControlKind::UpDown, kUpDown, "", {0, 0, 0, 0}},
+    {ControlKind::Label, 0, "秒", {90, 264, 120, 282}},
+};
+constexpr win32::Binding<A> kFukidasiApp[] = {
+    win32::BindCheck(kChkKenmei, &A::Kenmei),
+    win32::BindCheck(kChkKensu, &A::chkKensu),
+    win32::BindCheck(kChkKensuALL, &A::chkKensuALL),
+    win32::BindCheck(kChkNoMailFukidasi, &A::NoMailFukidasi),
+    win32::BindCheck(kChkKidoku, &A::Kidoku),
+    win32::BindCheck(kChkDblTime, &A::DblTimeFG),
+};
+constexpr win32::Binding<SettingsDraft> kFukidasiDraft[] = {
+    win32::BindText(kEditDblTime, &SettingsDraft::dblTimeText),
+};
+constexpr NamedControl kFukidasiNames[] = {
+    {"chkKenmei", kChkKenmei}, {"chkKensu", kChkKensu}, {"chkKensuALL", kChkKensuALL},
+    {"chkNoMailFukidasi", kChkNoMailFukidasi}, {"chkKidoku", kChkKidoku},
+    {"chkDblTime", kChkDblTime}, {"EditDblTime", kEditDblTime},
+};
+constexpr PageTable kFukidasi{"Fukidasi", "吹きだしの設定", kFukidasiControls, kFukidasiApp,
+                              kFukidasiDraft, kFukidasiNames, {}};
+
+class FukidasiPage final : public SettingsPage {
+ public:
+  explicit FukidasiPage(SettingsDraft& draft) : SettingsPage(kFukidasi, draft) {}
+
+ protected:
+  void OnInit() override {
+    ::SendDlgItemMessageW(hwnd(), kUpDown, UDM_SETRANGE32, 1, 60);
+    SettingsPage::OnInit();
+  }
+};
+
+// ---- FukidasiMsg
+constexpr ControlSpec kFukidasiMsgControls[] = {
+    {ControlKind::GroupBox, 0, "着信メールが無いとき", {12, 22, 424, 94}},
+    {ControlKind::Label, 0, "着信メールはありません", {24, 42, 300, 60}},
+    {ControlKind::Edit, kEdtNoMail, "", {24, 62, 320, 86}},
+    {ControlKind::Button, kBtnNoMailDefault, "標準に戻す", {326, 62, 416, 86}},
+    {ControlKind::GroupBox, 0, "既読メールがあるとき", {12, 98, 424, 170}},
+    {ControlKind::Label, 0, "既読メールが、%d 通あります", {24, 118, 260, 136}},
+    {ControlKind::Label, 0, "件数は、%d", {300, 118, 416, 136}},
+    {ControlKind::Edit, kEdtAnyMail, "", {24, 138, 320, 162}},
+    {ControlKind::Button, kBtnAnyMailDefault, "標準に戻す", {326, 138, 416, 162}},
+    {ControlKind::GroupBox, 0, "最新バージョンが公開されたとき", {12, 174, 424, 264}},
+    {ControlKind::Label, 0, "最新バージョンが公開されました", {24, 194, 300, 212}},
+    {ControlKind::Edit, kEdtVerUp, "", {24, 214, 320, 238}},
+    {ControlKind::Button, kBtnVerUpDefault, "標準に戻す", {326, 214, 416, 238}},
+    {ControlKind::Label, 0, "空白にすると、バージョンアップのお知らせを非表示にする事ができます", {24, 240, 420, 258}},
+    {ControlKind::GroupBox, 0, "件名・送信者を表示しないとき", {12, 268, 424, 340}},
+    {ControlKind::Label, 0, "メールが、%d 通届いています", {24, 288, 260, 306}},
+    {ControlKind::Label, 0, "件数は、%d", {300, 288, 416, 306}},
+    {ControlKind::Edit, kEdtNonKenmei, "", {24, 308, 320, 332}},
+    {ControlKind::Button, kBtnNonKenmeiDefault, "標準に戻す", {326, 308, 416, 332}},
+};
+constexpr win32::Binding<A> kFukidasiMsgApp[] = {
+    win32::BindText(kEdtNoMail, &A::msgNoMail),
+    win32::BindText(kEdtAnyMail, &A::msgAnyMail),
+    win32::BindText(kEdtVerUp, &A::msgVerUp),
+    win32::BindText(kEdtNonKenmei, &A::msgNonKenmei),
+};
+constexpr NamedControl kFukidasiMsgNames[] = {
+    {"edtNoMail", kEdtNoMail}, {"edtAnyMail", kEdtAnyMail}, {"edtVerUp", kEdtVerUp},
+    {"edtNonKenmei", kEdtNonKenmei},
+};
+constexpr PageTable kFukidasiMsg{"FukidasiMsg", "吹きだしメッセージ", kFukidasiMsgControls,
+                                 kFukidasiMsgApp, {}, kFukidasiMsgNames, {}};
+
+// ---- fukidasiColor
+constexpr RECT kPreviewShape{16, 44, 420, 150};
+
+constexpr ControlSpec kColorControls[] = {
+    {ControlKind::Label, 0, "吹きだしの色サンプル", {16, 24, 300, 42}},
+    {ControlKind::Button, kBtnHaikei, "吹きだしの背景色", {16, 160, 160, 186}},
+    {ControlKind::Button, kBtnMoji, "吹きだしの文字色", {166, 160, 310, 186}},
+    {ControlKind::ComboList, kCboColor, "", {316, 161, 420, 185}},
+    {ControlKind::Label, 0, "フォント名", {16, 196, 200, 214}},
+    {ControlKind::ListBox, kLstFontName, "", {16, 216, 420, 318}},
+    {ControlKind::CheckBox, kChkTrans, "背景を透明にする（Windows7,Vista,XP,2000のみ）", {16, 326, 424, 346}},
+    {ControlKind::CheckBox, kChkAnime, "吹きだしをアニメーション化する（Windows7,Vista,XP,2000のみ）", {16, 350, 424, 370}},
+};
+constexpr win32::Binding<A> kColorApp[] = {
+    win32::BindCheck(kChkTrans, &A::Trans),
+    win32::BindCheck(kChkAnime, &A::Anime),
+};
+constexpr NamedControl kColorNames[] = {
+    {"btnHaikei", kBtnHaikei}, {"btnMoji", kBtnMoji}, {"cboColor", kCboColor},
+    {"lstFontName", kLstFontName}, {"chkTrans", kChkTrans}, {"chkAnime", kChkAnime},
+    {"lblFukidasi", kLblFukidasi},
+};
+constexpr PageTable kColor{"fukidasiColor", "吹きだしの色・フォント", kColorControls, kColorApp, {},
+                           kColorNames, {}};
+
+struct ColourPreset {
+  const char* name;
+  ColorValue back;
+  ColorValue fore;
+};
+constexpr ColourPreset kPresets[] = {
+    {"標準", 0x00C1FFFF, 0x00000000},       {"可愛い系", 0x00FFDFFF, 0x008000FF},
+    {"爽やか系", 0x00FFDFDF, 0x00FF0000},   {"真っ黒系", 0x00000000, 0x0080FFFF},
+    {"眼に優しい系", 0x00EEFFEE, 0x00000000},
+};
+
+// A colour value of the settings as GDI takes it; system colours become their current RGB.
+COLORREF ToColorRef(ColorValue value) {
+  if ((value & 0xFF000000u) == 0x80000000u) return ::GetSysColor(static_cast<int>(value & 0xFF));
+  return static_cast<COLORREF>(value & 0x00FFFFFFu);
+}
+
+class ColorPage final : public SettingsPage {
+ public:
+  ColorPage(SettingsDraft& draft, const PageServices& services)
+      : SettingsPage(kColor, draft), services_(services) {}
+
+  void Fill() override {
+    SettingsPage::Fill();
+    Repaint();
+  }
+
+  void Collect() override {
+    SettingsPage::Collect();
+    const int index = static_cast<int>(::SendDlgItemMessageW(hwnd(), kLstFontName, LB_GETCURSEL, 0, 0));
+    if (index >= 0 && static_cast<std::size_t>(index) < services_.fonts.size()) {
+      draft().selectedFont = services_.fonts[static_cast<std::size_t>(index)];
+    } else {
+      draft().selectedFont.reset();
+    }
+  }
+
+ protected:
+  void OnInit() override {
+    for (const auto& preset : kPresets) win32::AddComboItem(hwnd(), kCboColor, preset.name);
+    FillListBox(hwnd(), kLstFontName, services_.fonts);
+    // The font list is filled once, when the dialog is made: an import later leaves its
+    // selection as it is.
+    SelectFont(draft().selectedFont);
+    preview_.Create(hwnd(), kPreviewShape.left + 14, kPreviewShape.top + 12, kLblFukidasi);
+    // The preview shows the balloon's own icons, from the same resource.
+    icons_ = win32::IconStrip::FromResource(::GetModuleHandleW(nullptr), win32::kBalloonIconsResource);
+    preview_.SetIcons(&icons_);
+    preview_.SetMarkup(PreviewSampleText(static_cast<unsigned>(::GetTickCount())));
+    ApplyPreviewFont();
+    SettingsPage::OnInit();
+  }
+
+  bool OnCommand(int id, int code) override {
+    switch (id) {
+      case kBtnHaikei:
+      case kBtnMoji:
+        if (code == BN_CLICKED) ChooseColour(id == kBtnHaikei ? draft().values.App.BackColor
+                                                              : draft().values.App.ForeColor);
+        return true;
+      case kCboColor:
+        if (code == CBN_SELCHANGE) {
+          const int index = win32::ComboIndex(hwnd(), kCboColor);
+          if (index >= 0 && index < static_cast<int>(std::size(kPresets))) {
+            draft().values.App.BackColor = kPresets[index].back;
+            draft().values.App.ForeColor = kPresets[index].fore;
+            Repaint();
+          }
+        }
+        return true;
+      case kLstFontName:
+        if (code == LBN_SELCHANGE) ApplyPreviewFont();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_PAINT) {
+      PAINTSTRUCT paint;
+      const HDC dc = ::BeginPaint(hwnd(), &paint);
+      // The balloon's shape: a rounded rectangle in the balloon colour with a dark outline.
+      win32::ScopedBrush fill(::CreateSolidBrush(ToColorRef(draft().values.App.BackColor)));
+      win32::ScopedPen outline(::CreatePen(PS_SOLID, 1, RGB(64, 64, 64)));
+      win32::ScopedSelectObject brushSelected(dc, fill.get());
+      win32::ScopedSelectObject penSelected(dc, outline.get());
+      ::RoundRect(dc, kPreviewShape.left, kPreviewShape.top, kPreviewShape.right,
+                  kPreviewShape.bottom, 18, 18);
+      ::EndPaint(hwnd(), &paint);
+      return 0;
+    }
+    return SettingsPage::HandleMessage(message, wparam, lparam);
+  }
+
+ private:
+  void SelectFont(const std::optional<std::string>& font) {
+    int index = -1;
+    for (std::size_t i = 0; font && i < services_.fonts.size(); ++i) {
+      if (services_.fonts[i] == *font) index = static_cast<int>(i);
+    }
+    ::SendDlgItemMessageW(hwnd(), kLstFontName, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  }
+
+  void ApplyPreviewFont() {
+    const int index = static_cast<int>(::SendDlgItemMessageW(hwnd(), kLstFontName, LB_GETCURSEL, 0, 0));
+    std::string face = kPreviewFallbackFontName;
+    if (index >= 0 && static_cast<std::size_t>(index) < services_.fonts.size()) {
+      face = services_.fonts[static_cast<std::size_t>(index)];
+    }
+    if (!preview_.SetFont(Wide(face), 12)) preview_.SetFont(L"MS UI Gothic", 12);
+    Repaint();
+  }
+
+  void Repaint() {
+    preview_.SetColours(ToColorRef(draft().values.App.ForeColor),
+                        ToColorRef(draft().values.App.BackColor));
+    ::InvalidateRect(hwnd(), nullptr, TRUE);
+    if (preview_.hwnd() != nullptr) ::InvalidateRect(preview_.hwnd(), nullptr, TRUE);
+  }
+
+  void ChooseColour(ColorValue& colour) {
+    static COLORREF custom[16] = {};
+    CHOOSECOLORW choose{};
+    choose.lStructSize = sizeof choose;
+    choose.hwndOwner = hwnd();
+    choose.rgbResult = ToColorRef(colour);
+    choose.lpCustColors = custom;
+    choose.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (::ChooseColorW(&choose)) {
+      colour = choose.rgbResult & 0x00FFFFFFu;
+      Repaint();
+    }
+  }
+
+  const PageServices& services_;
+  win32::IconStrip icons_;
+  win32::MarkupLabel preview_;
+};
+
+}  // namespace
+
+const char* PreviewSampleText(unsigned randomValue) {
+  static const char* const kSamples[] = {
+      "<B><SUP>【アカウント】：自宅用</SUP></B><BR>"
+      "<U>山田 花子 &lt;hanako@example.jp&gt;様</U><BR>"
+      "<IMG src=\"idx:0\">    『週末のお出かけについて』",
+      "<B><SUP>【アカウント】：自宅用</SUP></B><BR>"
+      "<U>鈴木 一郎 &lt;ichiro@example.jp&gt;様</U><BR>"
+      "<IMG src=\"idx:0\">    『来週の打ち合わせの件』",
+  };
+  return kSamples[randomValue % 2];
+}
+
+std::vector<std::unique_ptr<SettingsPage>> MakeCharacterPages(SettingsDraft& draft,
+                                                              const PageServices& services) {
+  std::vector<std::unique_ptr<SettingsPage>> pages;
+  pages.push_back(std::make_unique<CharaPage>(draft, services));
+  pages.push_back(std::make_unique<FukidasiPage>(draft));
+  pages.push_back(std::make_unique<SettingsPage>(kFukidasiMsg, draft));
+  pages.push_back(std::make_unique<ColorPage>(draft, services));
+  return pages;
+}
+
+}  // namespace pelimo
