@@ -165,6 +165,13 @@ bool AccountPage::FocusControl(std::string_view controlName) {
   return false;
 }
 
+void AccountPage::ShowStoredPorts() {
+  for (auto& tab : tabs_) {
+    win32::SetControlText(tab->hwnd(), kEdtMailPort,
+                          draft().values.Account(tab->account()).MailPort);
+  }
+}
+
 void AccountPage::SelectTab(int account) {
   ::SendDlgItemMessageW(hwnd(), kPageControl1, TCM_SETCURSEL, static_cast<WPARAM>(account - 1), 0);
   ShowActiveTab();

@@ -61,6 +61,8 @@ class AccountPage final : public SettingsPage {
   int ControlId(std::string_view controlName) const override;
   bool FocusControl(std::string_view controlName) override;
 
+  // The port fields show the draft's ports again (after the store step corrected them).
+  void ShowStoredPorts();
   // Makes tab `account` (1-6) the active one, as a click on it would.
   void SelectTab(int account);
   int ActiveTab() const;

@@ -290,7 +290,7 @@ bool TFormSettei::ApplySettings() {
                                                [](const std::string& p) { return p; });
   const Settings stored = StoreDraft(draft_, model, shortPath);
   // The fields the store step corrected show what was stored.
-  account_->Fill();
+  account_->ShowStoredPorts();
   if (SettingsPage* fukidasi = FindPage("Fukidasi")) fukidasi->Fill();
   if (SettingsPage* music = FindPage(kPageMusic)) music->Fill();
 
