@@ -394,6 +394,7 @@ TEST_F(SetteiTest, TreeShowsEveryPageByItsNodeAndOthersIsEmpty) {
   TFormSettei dialog(Host());
   RunModal(dialog, [&] {
     const HWND tree = ::GetDlgItem(dialog.hwnd(), TFormSettei::kTreeView);
+    EXPECT_EQ(::GetFocus(), tree);
     EXPECT_EQ(TreeView_GetCount(tree), 18u);
     EXPECT_EQ(ImageList_GetImageCount(TreeView_GetImageList(tree, TVSIL_NORMAL)), 8);
     // The tree is fully expanded, so walking the visible nodes visits every one.

@@ -189,6 +189,8 @@ void TFormSettei::OnInit() {
       kTreeArea.bottom - kTreeArea.top, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTreeView)),
       win32::ModuleInstance(), nullptr);
   ::SendMessageW(tree, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
+  // First in the tab order, so the tree has the focus when the dialog shows.
+  ::SetWindowPos(tree, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   LOGFONTW bold{};
   ::GetObjectW(win32::UiFont(), sizeof bold, &bold);
   bold.lfWeight = FW_BOLD;
