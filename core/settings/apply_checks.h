@@ -20,7 +20,7 @@ inline constexpr const char* kYahooJapanPop3Host = "pop.mail.yahoo.co.jp";
 
 // Where users are sent for the SSL files when an account's port says SSL but SSL cannot run.
 // A deployment constant: the page the program's own distribution names.
-inline constexpr const char* kSslDownloadPage = "https://pelimo.example.jp/download/";
+inline constexpr const char* kSslDownloadPage = "https://pelimo.example.com/download/";
 
 // Page names of the dialog (their lookup ignores letter case).
 inline constexpr const char* kPageAccount = "Account";

@@ -48,7 +48,7 @@ const char* const kMailerMessage =
 const char* const kSslMessage =
     "ポートが995になっていますが、\rSSL関係ファイルが存在しない、または、[SSLを使う]にチェックが"
     "付いていない為、\r正常に動作しないと思われます。\rファイルが必要な場合、"
-    "https://pelimo.example.jp/download/ より必要なファイルをダウンロードする必要があります。";
+    "https://pelimo.example.com/download/ より必要なファイルをダウンロードする必要があります。";
 
 struct CheckCase {
   const char* name;
