@@ -414,6 +414,37 @@ TEST_F(SetteiTest, TreeShowsEveryPageByItsNodeAndOthersIsEmpty) {
   });
 }
 
+TEST_F(SetteiTest, DetailButtonFollowsTheActiveTabsSuspendBox) {
+  settings_.Account(3).Siyou = 1;
+  AccountSettings handed;
+  SetteiHost host = Host();
+  host.showMailList = [&](HWND, const AccountSettings& account) { handed = account; };
+  TFormSettei dialog(std::move(host));
+  RunModal(dialog, [&] {
+    AccountPage& page = dialog.accountPage();
+    const HWND detail = ::GetDlgItem(page.hwnd(), kBtnDetail);
+    EXPECT_TRUE(::IsWindowEnabled(detail));
+    page.SelectTab(3);
+    EXPECT_FALSE(::IsWindowEnabled(detail));
+    Click(page.Tab(3).hwnd(), kChkSiyou);  // resumed by the user
+    EXPECT_TRUE(::IsWindowEnabled(detail));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page.Tab(3).hwnd(), kEdtPOP3)));
+    Type(page.Tab(3).hwnd(), kEdtPOP3, "typed.example.jp");
+    Click(page.hwnd(), kBtnDetail);
+    Click(dialog.hwnd(), IDCANCEL);
+  });
+  EXPECT_EQ(handed.Host, "typed.example.jp");
+  EXPECT_EQ(settings_.Account(3).Host, "");  // nothing stored by looking
+
+  prompts_.shown.clear();
+  TFormSettei withoutList(Host());
+  RunModal(withoutList, [&] {
+    Click(withoutList.accountPage().hwnd(), kBtnDetail);
+    Click(withoutList.hwnd(), IDCANCEL);
+  });
+  EXPECT_EQ(Messages(), std::vector<std::string>{"着信メール一覧の機能はまだ準備中です"});
+}
+
 TEST_F(SetteiTest, WithoutSslNoSslControlIsShownAndTheSettingsStay) {
   settings_.App.Sound = Sound("ok.wav");
   settings_.Account(2).SSL = 1;

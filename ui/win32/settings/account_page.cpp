@@ -146,10 +146,6 @@ void AccountPage::Collect() {
   SettingsPage::Collect();
 }
 
-int AccountPage::ControlId(std::string_view controlName) const {
-  return SettingsPage::ControlId(controlName);
-}
-
 bool AccountPage::FocusControl(std::string_view controlName) {
   if (SettingsPage::FocusControl(controlName)) return true;
   for (int k = 1; k <= kAccountCount; ++k) {
@@ -215,12 +211,8 @@ void AccountPage::IdentifierChanged(int account) {
 
 bool AccountPage::OnCommand(int id, int code) {
   if (id == kBtnDetail && code == BN_CLICKED) {
-    AccountTab& tab = Tab(ActiveTab());
-    AccountSettings account = draft().values.Account(tab.account());
-    tab.Collect();
-    const AccountSettings asTyped = draft().values.Account(tab.account());
-    draft().values.Account(tab.account()) = account;
-    if (services_.showMailList) services_.showMailList(asTyped);
+    // The mail list gets the tab's fields as they stand, not what is stored.
+    if (services_.showMailList) services_.showMailList(Tab(ActiveTab()).AsTyped());
     return true;
   }
   return false;
@@ -255,7 +247,15 @@ void AccountTab::Fill() {
   ApplySuspend();
 }
 
-void AccountTab::Collect() { win32::StoreBindings(hwnd(), model_, std::span<const win32::Binding<AccountSettings>>(kTabBindings)); }
+void AccountTab::Collect() {
+  win32::StoreBindings(hwnd(), model_, std::span<const win32::Binding<AccountSettings>>(kTabBindings));
+}
+
+AccountSettings AccountTab::AsTyped() const {
+  AccountSettings typed = model_;
+  win32::StoreBindings(hwnd(), typed, std::span<const win32::Binding<AccountSettings>>(kTabBindings));
+  return typed;
+}
 
 bool AccountTab::Suspended() const { return win32::IsChecked(hwnd(), kChkSiyou); }
 

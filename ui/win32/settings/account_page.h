@@ -58,7 +58,6 @@ class AccountPage final : public SettingsPage {
 
   void Fill() override;
   void Collect() override;
-  int ControlId(std::string_view controlName) const override;
   bool FocusControl(std::string_view controlName) override;
 
   // The port fields show the draft's ports again (after the store step corrected them).
@@ -94,6 +93,8 @@ class AccountTab final : public win32::Page {
 
   void Fill();
   void Collect();
+  // The account as the tab's fields stand, the draft untouched.
+  AccountSettings AsTyped() const;
   bool Suspended() const;
   int account() const { return account_; }
 

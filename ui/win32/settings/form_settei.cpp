@@ -84,10 +84,7 @@ HIMAGELIST MakeTreeImages() {
   return images;
 }
 
-int CALLBACK CollectFont(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM context) {
-  if ((type & RASTER_FONTTYPE) != 0 && (type & TRUETYPE_FONTTYPE) == 0) {
-    // Raster faces are screen fonts too.
-  }
+int CALLBACK CollectFont(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM context) {
   auto* names = reinterpret_cast<std::set<std::wstring>*>(context);
   const std::wstring name = font->lfFaceName;
   if (name.find(L'@') == std::wstring::npos) names->insert(name);
@@ -267,13 +264,9 @@ bool TFormSettei::ShowFailure(const CheckFailure& failure) {
   if (host_.prompts != nullptr) host_.prompts->Show(MessageKind::Error, failure.message);
   if (!failure.page.empty()) ShowPage(failure.page);
   if (failure.tab != 0) account_->SelectTab(failure.tab);
-  if (!failure.focus.empty()) {
-    for (SettingsPage* page : {static_cast<SettingsPage*>(account_.get())}) {
-      if (page->FocusControl(failure.focus)) return false;
-    }
-    for (auto& page : pages_) {
-      if (page->FocusControl(failure.focus)) return false;
-    }
+  if (failure.focus.empty() || account_->FocusControl(failure.focus)) return false;
+  for (auto& page : pages_) {
+    if (page->FocusControl(failure.focus)) break;
   }
   return false;
 }
@@ -424,7 +417,5 @@ bool TFormSettei::OnNotify(const NMHDR& header, LRESULT& result) {
   }
   return false;
 }
-
-void TFormSettei::OnWindowGone() { win32::ModalDialog::OnWindowGone(); }
 
 }  // namespace pelimo

@@ -78,7 +78,6 @@ class TFormSettei final : public win32::ModalDialog {
   void OnOk() override {}  // Enter in a field does not confirm the dialog
   bool OnCommand(int id, int code) override;
   bool OnNotify(const NMHDR& header, LRESULT& result) override;
-  void OnWindowGone() override;
 
  private:
   void BuildTree();
