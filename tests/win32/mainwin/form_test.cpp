@@ -282,16 +282,8 @@ TEST_F(FormTest, MenuHoldsSevenCommandsWithSeparatorsAndPictures) {
   DestroyMenu(menu);
 }
 
-TEST_F(FormTest, CommandsStillToComeSaySo) {
-  Start("");
-  for (UINT command : {kCmdSettings}) {
-    prompts_.shown.clear();
-    SendMessageW(hwnd_, WM_COMMAND, command, 0);
-    ASSERT_EQ(prompts_.shown.size(), 1u) << command;
-    EXPECT_EQ(prompts_.shown[0].second, kNotReadyText);
-    EXPECT_TRUE(form_->Enabled());
-  }
-}
+// Every menu command now does its work; 各種設定 is tested with the settings dialog
+// (tests/win32/settei/gate_test.cpp).
 
 std::function<void()>* dialogLook = nullptr;
 void CALLBACK LookForDialog(HWND, UINT, UINT_PTR, DWORD) {
