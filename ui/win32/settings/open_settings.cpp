@@ -4,6 +4,7 @@
 #include "core/lists/list_file.h"
 #include "core/settings/password_gate.h"
 #include "ui/win32/form_main.h"
+#include "ui/win32/mail_list/form_detail.h"
 #include "ui/win32/settings/form_password.h"
 #include "ui/win32/settings/form_settei.h"
 #include "ui/win32/wide.h"
@@ -86,6 +87,9 @@ void mailAccountClick(TFormMain& form) {
     host.chooseExportFile = [](HWND owner) { return ChooseExportPath(owner, true); };
     host.chooseImportFile = [](HWND owner) { return ChooseExportPath(owner, false); };
     host.shortPath = ShortPathName;
+    host.showMailList = [](HWND owner, const AccountSettings& account) {
+      ShowMailListDialog(owner, account);
+    };
     TFormSettei dialog(std::move(host));
     dialog.ShowModal(form.hwnd());
   }
