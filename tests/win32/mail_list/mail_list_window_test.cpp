@@ -159,6 +159,30 @@ TEST_P(MailListWindow, ListsJapaneseMailAndKeepsItsMinimumSize) {
   });
 }
 
+bool g_forcedClose = false;
+
+// Should Escape not close the dialog, this does, so that a failure cannot hang the run.
+void CALLBACK ForceClose(HWND dialog, UINT, UINT_PTR timer, DWORD) {
+  g_forcedClose = true;
+  ::KillTimer(dialog, timer);
+  ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
+// Escape goes through the dialog's own message loop, as a key press does.
+TEST_P(MailListWindow, EscapeClosesTheDialog) {
+  g_forcedClose = false;
+  MailListTestHooks hooks;
+  hooks.prompts = &prompts_;
+  hooks.onShown = [](TFormDetail& form) {
+    ::PostMessageW(form.ListView1(), WM_KEYDOWN, VK_ESCAPE, 0);
+    ::SetTimer(form.hwnd(), 1, 5000, ForceClose);
+  };
+  TFormDetail form(Account("carol"), hooks);
+  EXPECT_EQ(form.ShowModal(nullptr), IDCANCEL);
+  EXPECT_FALSE(g_forcedClose);
+  EXPECT_EQ(::FindWindowW(nullptr, L"メールの接続確認（メール一覧）"), nullptr);
+}
+
 TEST_P(MailListWindow, EmptyMailbox) {
   Run("carol", [&](TFormDetail& form) {
     Click(form.hwnd(), TFormDetail::kBtnNewMail);
