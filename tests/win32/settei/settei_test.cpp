@@ -402,6 +402,7 @@ TEST_F(SetteiTest, TreeShowsEveryPageByItsNodeAndOthersIsEmpty) {
     for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextVisible(tree, item)) {
       TreeView_SelectItem(tree, item);
       shown.push_back(dialog.ActivePageName());
+      Screenshot("page_" + dialog.ActivePageName());
     }
     EXPECT_EQ(shown, (std::vector<std::string>{
                          "Account", "Proxy", "Music", "MailSoft", "Dialup", "Mouse", "Chara",
