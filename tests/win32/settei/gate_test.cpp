@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 
 #include "core/files.h"
 #include "tests/support/win32_files.h"
 #include "ui/win32/form_main.h"
+#include "ui/win32/settings/account_page.h"
 #include "ui/win32/settings/form_password.h"
+#include "ui/win32/wide.h"
 #include "ui/win32/settings/form_settei.h"
 #include "ui/win32/settings/settings_pages.h"
 
@@ -30,7 +34,11 @@ class NoChecks : public AccountChecker {
 };
 class NoBalloon : public BalloonWindow {
  public:
-  void ShowModal() override {}
+  void ShowModal() override {
+    if (state != nullptr) texts.push_back(state->BalloonText);
+  }
+  CycleState* state = nullptr;
+  std::vector<std::string> texts;
 };
 class Connected : public ConnectionQuery {
  public:
@@ -62,19 +70,28 @@ BOOL CALLBACK FindSlider(HWND child, LPARAM found) {
   return TRUE;
 }
 
+// The account tab shown (the first one when the dialog opens).
+BOOL CALLBACK FindAccountTab(HWND child, LPARAM found) {
+  if (::GetDlgCtrlID(child) == kEdtID && ::IsWindowVisible(::GetParent(child))) {
+    *reinterpret_cast<HWND*>(found) = ::GetParent(child);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 void Click(HWND parent, int id) { ::SendMessageW(::GetDlgItem(parent, id), BM_CLICK, 0, 0); }
 
 class GateTest : public ::testing::Test {
  protected:
   GateTest() : data_("gate") {}
 
-  void Start(const std::string& ini) {
+  void Start(const std::string& ini, bool realAccounts = false) {
     test::WriteFile(data_.path() + "Pelm.ini",
                     "[UserData]\r\nLeft=100\r\nAlphaLevel=100\r\nMostTop=1\r\n" + ini + "Version=178\r\n");
     FormMainOptions options;
     options.prompts = &prompts_;
     options.chooser = &chooser_;
-    options.accounts = &accounts_;
+    options.accounts = realAccounts ? nullptr : &accounts_;
     options.connection = &connection_;
     options.wait = &wait_;
     options.balloon = &balloon_;
@@ -82,6 +99,7 @@ class GateTest : public ::testing::Test {
     options.firstActivation = false;
     options.quitOnDestroy = false;
     form_ = std::make_unique<TFormMain>(::GetModuleHandleW(nullptr), std::move(options));
+    balloon_.state = &form_->state;
     ASSERT_NE(form_->Create(), nullptr);
     test::Pump();
   }
@@ -206,6 +224,48 @@ TEST_F(GateTest, AReminderConfirmedInTheDialogIsKnownAfterwards) {
     return true;
   });
   EXPECT_EQ(form_->ScheduleList, std::vector<std::string>{"07:05C    a"});
+}
+
+// The loopback Dovecot's ports, written by the fixture CTest starts (tests/win32/settei/
+// extra.cmake); empty when it does not run.
+std::map<std::string, std::string> DovecotFacts() {
+  std::map<std::string, std::string> facts;
+  std::istringstream in(test::ReadFile(
+      test::WinePath(std::string(PELIMO_BINARY_DIR) + "/tests/win32/settei/dovecot/ports.txt")));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t eq = line.find('=');
+    if (eq != std::string::npos) facts[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return facts;
+}
+
+TEST_F(GateTest, AnAccountTypedIntoTheDialogIsTheOneTheNextCheckReads) {
+  const auto facts = DovecotFacts();
+  if (!facts.count("pop3")) GTEST_SKIP() << "needs the loopback Dovecot of win32_settei_dovecot_start";
+  test::WriteFile(data_.path() + "ring.wav", "RIFF");
+  Start("Sound=" + data_.path() + "ring.wav\r\n", /*realAccounts=*/true);
+  OpenSettings([&] {
+    const HWND dialog = ::FindWindowW(nullptr, L"各種設定");
+    if (dialog == nullptr) return false;
+    HWND page = nullptr;
+    ::EnumChildWindows(dialog, FindAccountTab, reinterpret_cast<LPARAM>(&page));
+    EXPECT_NE(page, nullptr);
+    ::SetDlgItemTextW(page, kEdtID, L"自宅");
+    ::SetDlgItemTextW(page, kEdtPOP3, L"127.0.0.1");
+    ::SetDlgItemTextW(page, kEdtUserNM, L"alice");
+    ::SetDlgItemTextW(page, kEdtPassWord, L"alice-pass");
+    ::SetDlgItemTextW(page, kEdtMailPort, Wide(facts.at("pop3")).c_str());
+    Click(dialog, TFormSettei::kBtnOK);
+    return true;
+  });
+  EXPECT_EQ(::FindWindowW(nullptr, L"各種設定"), nullptr);
+  EXPECT_EQ(form_->settings.Account(1).Host, "127.0.0.1");
+  form_->cycle().MailChecking();
+  ASSERT_FALSE(balloon_.texts.empty());
+  EXPECT_NE(balloon_.texts.back().find("自宅"), std::string::npos) << balloon_.texts.back();
+  EXPECT_NE(balloon_.texts.back().find("会議の議事録について"), std::string::npos)
+      << balloon_.texts.back();
 }
 
 }  // namespace
