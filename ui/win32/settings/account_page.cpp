@@ -234,6 +234,8 @@ AccountTab::AccountTab(int account, AccountSettings& model, AccountPage& owner,
 std::span<const ControlSpec> AccountTab::Controls() const { return kTabControls; }
 
 void AccountTab::OnInit() {
+  // "*" whatever the visual style's own mask character is.
+  ::SendDlgItemMessageW(hwnd(), kEdtPassWord, EM_SETPASSWORDCHAR, L'*', 0);
   win32::AddComboItem(hwnd(), kCboSSL, "SSL2.0");
   win32::AddComboItem(hwnd(), kCboSSL, "SSL3.0");
   if (!services_.sslAvailable) {

@@ -32,6 +32,7 @@ std::span<const win32::ControlSpec> TFormPassWord::Controls() const {
 }
 
 void TFormPassWord::OnInit() {
+  if (masked_) ::SendDlgItemMessageW(hwnd(), kEditPassWord, EM_SETPASSWORDCHAR, L'*', 0);
   // No close box, no system menu: the two buttons are the only ways out.
   const LONG_PTR style = ::GetWindowLongPtrW(hwnd(), GWL_STYLE);
   ::SetWindowLongPtrW(hwnd(), GWL_STYLE, style & ~WS_SYSMENU);

@@ -196,6 +196,12 @@ void TFormSettei::OnInit() {
   TreeView_SetImageList(tree, images_, TVSIL_NORMAL);
   BuildTree();
 
+  static constexpr Hint kFrameHints[] = {
+      {kBtnSave, "設定内容をファイルに保存します"},
+      {kBtnLoad, "設定内容をファイルから読み込みます"},
+  };
+  AddHints(hwnd(), kFrameHints);
+
   account_->CreateIn(hwnd(), kPageArea);
   for (auto& page : pages_) page->CreateIn(hwnd(), kPageArea);
   SelectFirstNode();

@@ -34,6 +34,20 @@ constexpr NamedControl kPassNames[] = {{"chkPassYoukyu", kChkPassYoukyu},
                                        {"edtPassYokyu", kEdtPassYokyu}};
 constexpr PageTable kPass{"pass", "個人情報保護", kPassControls, kPassApp, {}, kPassNames, {}};
 
+class PassPage final : public SettingsPage {
+ public:
+  explicit PassPage(SettingsDraft& draft) : SettingsPage(kPass, draft) {}
+
+ protected:
+  void OnInit() override {
+    ::SendDlgItemMessageW(hwnd(), kEdtPassYokyu, EM_SETPASSWORDCHAR, L'*', 0);
+    static constexpr Hint kHints[] = {
+        {kChkPassYoukyu, "各種設定の画面を起動する前にパスワードを要求する"}};
+    AddHints(hwnd(), kHints);
+    SettingsPage::OnInit();
+  }
+};
+
 // ---- Time
 constexpr ControlSpec kTimeControls[] = {
     {ControlKind::Label, 0, "この機能は、おまけ的なものなので、その点をご了承ください", {16, 26, 424, 44}},
@@ -150,12 +164,18 @@ constexpr ControlSpec kDebugControls[] = {
 constexpr NamedControl kDebugNames[] = {{"MemoDebug", kMemoDebug}};
 constexpr PageTable kDebug{"Debug", "デバッグモード", kDebugControls, {}, {}, kDebugNames, {}};
 
+constexpr Hint kMeiwakuHints[] = {
+    {kChkSaveToFile, "ファイルは、PelimoをインストールしたフォルダーのSPAMの中にあります"},
+    {kBtnOpen, "保存したSPAMフォルダーを開きます"},
+};
+constexpr Hint kMailingListHints[] = {{kEdtSendTo, "メーリングリストの返信先です"}};
+
 // A page whose list box holds one of the draft's lists.
 class ListPage final : public SettingsPage {
  public:
   ListPage(const PageTable& table, SettingsDraft& draft, int listId,
-           std::vector<std::string> SettingsDraft::*rows)
-      : SettingsPage(table, draft), listId_(listId), rows_(rows) {}
+           std::vector<std::string> SettingsDraft::*rows, std::span<const Hint> hints)
+      : SettingsPage(table, draft), listId_(listId), rows_(rows), hints_(hints) {}
 
   void Fill() override {
     SettingsPage::Fill();
@@ -166,9 +186,16 @@ class ListPage final : public SettingsPage {
     draft().*rows_ = ListBoxRows(hwnd(), listId_);
   }
 
+ protected:
+  void OnInit() override {
+    AddHints(hwnd(), hints_);
+    SettingsPage::OnInit();
+  }
+
  private:
   int listId_;
   std::vector<std::string> SettingsDraft::*rows_;
+  std::span<const Hint> hints_;
 };
 
 // The secret-mail page: its list and the two radio groups, whose "none chosen" keeps the
@@ -248,6 +275,9 @@ class SchedulePage final : public SettingsPage {
         win32::ModuleInstance(), nullptr);
     ::SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
+    static constexpr Hint kHints[] = {
+        {kEdtMusicPath3, "お知らせメッセージで鳴らす音を入力してください"}};
+    AddHints(hwnd(), kHints);
     // Time, day, the hidden day code, the stored text (hidden), and the text as shown.
     const struct {
       const wchar_t* title;
@@ -325,11 +355,13 @@ std::vector<std::unique_ptr<SettingsPage>> MakeOtherPages(SettingsDraft& draft,
                                                           const PageServices& services) {
   std::vector<std::unique_ptr<SettingsPage>> pages;
   pages.push_back(std::make_unique<SettingsPage>(kNone, draft));
-  pages.push_back(std::make_unique<SettingsPage>(kPass, draft));
+  pages.push_back(std::make_unique<PassPage>(draft));
   pages.push_back(std::make_unique<SettingsPage>(kTime, draft));
-  pages.push_back(std::make_unique<ListPage>(kMeiwaku, draft, kLstMeiwaku, &SettingsDraft::meiwaku));
+  pages.push_back(std::make_unique<ListPage>(kMeiwaku, draft, kLstMeiwaku, &SettingsDraft::meiwaku,
+                                             kMeiwakuHints));
   pages.push_back(
-      std::make_unique<ListPage>(kMailingList, draft, kListBox, &SettingsDraft::sendTo));
+      std::make_unique<ListPage>(kMailingList, draft, kListBox, &SettingsDraft::sendTo,
+                                 kMailingListHints));
   pages.push_back(std::make_unique<HimituPage>(draft));
   pages.push_back(std::make_unique<SchedulePage>(draft));
   pages.push_back(std::make_unique<DebugPage>(draft, services));

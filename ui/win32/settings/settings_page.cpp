@@ -77,6 +77,25 @@ bool SettingsPage::FocusControl(std::string_view controlName) {
   return true;
 }
 
+void AddHints(HWND parent, std::span<const Hint> hints) {
+  const HWND tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                         WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent,
+                                         nullptr, win32::ModuleInstance(), nullptr);
+  if (tooltip == nullptr) return;
+  ::SendMessageW(tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
+  for (const Hint& hint : hints) {
+    std::wstring text = Wide(hint.text);
+    TTTOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V1_SIZE;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = parent;
+    info.uId = reinterpret_cast<UINT_PTR>(::GetDlgItem(parent, hint.control));
+    info.lpszText = text.data();
+    ::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+  }
+}
+
 void FillListBox(HWND page, int id, const std::vector<std::string>& rows) {
   ::SendDlgItemMessageW(page, id, LB_RESETCONTENT, 0, 0);
   for (const auto& row : rows) {

@@ -77,6 +77,13 @@ class SettingsPage : public win32::Page {
 void FillListBox(HWND page, int id, const std::vector<std::string>& rows);
 std::vector<std::string> ListBoxRows(HWND page, int id);
 
+struct Hint {
+  int control;
+  const char* text;
+};
+// Gives controls of `parent` the hints shown when the pointer rests on them.
+void AddHints(HWND parent, std::span<const Hint> hints);
+
 // The id of the group box every page is framed by.
 inline constexpr int kPageGroupBox = 1999;
 
