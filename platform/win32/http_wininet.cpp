@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
+
 #include "core/text/ascii.h"
 #include "platform/http_client.h"
 #include "platform/win32/handles.h"
@@ -101,8 +103,16 @@ class WinInetHttpClient final : public net::HttpClient {
     if (sink) sink->Started(ContentLength(response.get()));
     std::string buffer(kReadBufferBytes, '\0');
     for (;;) {
+      // A read waits until its whole buffer is filled; asking what has arrived first hands
+      // every piece on as it comes, so a slow download still shows its progress.
+      DWORD available = 0;
+      if (!::InternetQueryDataAvailable(response.get(), &available, 0, 0)) {
+        result.outcome = HttpOutcome::kBrokenOff;
+        return result;
+      }
+      if (available == 0) break;
       DWORD read = 0;
-      if (!::InternetReadFile(response.get(), buffer.data(), kReadBufferBytes, &read)) {
+      if (!::InternetReadFile(response.get(), buffer.data(), std::min(available, kReadBufferBytes), &read)) {
         result.outcome = HttpOutcome::kBrokenOff;
         return result;
       }

@@ -222,6 +222,17 @@ TEST_F(UpdateDialogTest, EscapeDuringTheDownloadCancelsAndLeavesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(temp_.fs()));
 }
 
+// Not a check: a slow download, for a screenshot of the dialog while it runs.
+TEST_F(UpdateDialogTest, DISABLED_SlowDownloadForAScreenshot) {
+  Publish("chunk=2000\npause_ms=400\n");
+  const net::NetContext net = Context();
+  net::UpdateState update;
+  RecordingPrompts prompts;
+  RecordingStarter starter;
+  TFormUpdate dialog(net, update, prompts, starter);
+  Run(dialog, [](HWND, const std::string&) {});
+}
+
 TEST(VersionDialogTest, TextLinkAndClosingByTheLink) {
   std::vector<std::string> opened;
   TFormVersion dialog([&](const std::string& address) { opened.push_back(address); });
