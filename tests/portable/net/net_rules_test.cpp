@@ -114,6 +114,38 @@ TEST(EndpointsTest, PlaceholderHostsAreNeverAsked) {
   EXPECT_EQ(http.calls, 0);
 }
 
+// An answer that trickles on, each piece in time, is cut off once it has taken a minute.
+TEST(FetchTest, AnAnswerThatNeverEndsIsRefused) {
+  auto clock = std::chrono::steady_clock::time_point{};
+  class Trickle final : public HttpClient {
+   public:
+    explicit Trickle(std::chrono::steady_clock::time_point& clock) : clock_(clock) {}
+    HttpResult Get(const HttpRequest&, HttpBodySink* sink) override {
+      for (int i = 0; i < pieces; ++i) {
+        clock_ += std::chrono::seconds(9);  // each piece within the receive time-out
+        ++sent;
+        if (!sink->Received("x")) return {HttpOutcome::kStopped, 200, {}};
+      }
+      return {HttpOutcome::kComplete, 200, {}};
+    }
+    int pieces = 0;
+    int sent = 0;
+
+   private:
+    std::chrono::steady_clock::time_point& clock_;
+  } http(clock);
+  const SteadyNow now = [&] { return clock; };
+  std::string body;
+  http.pieces = 6;  // 54 s
+  EXPECT_TRUE(FetchUrl(http, body, "http://127.0.0.1/t", "", 0, kFetchLimitBytes, now));
+  EXPECT_EQ(body, "xxxxxx");
+  http.pieces = 1000;
+  http.sent = 0;
+  EXPECT_FALSE(FetchUrl(http, body, "http://127.0.0.1/t", "", 0, kFetchLimitBytes, now));
+  EXPECT_EQ(body, "");
+  EXPECT_EQ(http.sent, 7) << "the transfer stops at the first piece after the minute";
+}
+
 // The balloon's reading of a notice: its anchors' targets.
 std::vector<std::string> AnchorsOf(const std::string& balloonText) {
   return markup::ParseMarkup(balloonText).hrefs;

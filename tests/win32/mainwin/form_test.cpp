@@ -330,6 +330,39 @@ TEST_F(FormTest, UpdateAndVersionCommandsOpenTheirDialogs) {
   }
 }
 
+// The balloon's "verup" link, clicked in the real balloon, opens the download dialog.
+TEST_F(FormTest, BalloonUpdateLinkOpensTheDownloadDialog) {
+  Start("", [](FormMainOptions& options) { options.balloon = nullptr; });
+  bool labelClicked = false;
+  bool dialogSeen = false;
+  std::function<void()> look = [&] {
+    if (const HWND dialog = FindWindowW(nullptr, L"最新バージョンチェック")) {
+      dialogSeen = true;
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
+    if (labelClicked) return;
+    const HWND balloon = FindWindowW(L"TFormMessage", nullptr);
+    if (balloon == nullptr || !IsWindowVisible(balloon)) return;
+    if (const HWND label = FindWindowExW(balloon, nullptr, L"PelimoMarkupLabel", nullptr); label != nullptr) {
+      labelClicked = true;
+      // The link is the whole first line.
+      SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 6));
+      SendMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(12, 6));
+    }
+  };
+  dialogLook = &look;
+  const UINT_PTR ticking = SetTimer(nullptr, 0, 200, &LookForDialog);
+  form_->state.BalloonKind = kBalloonKindNotice;
+  form_->state.BalloonText = "<A href=\"verup\">【最新版】【最新版】【最新版】</A><BR>";
+  form_->cycle().ShowDialog();
+  KillTimer(nullptr, ticking);
+  dialogLook = nullptr;
+  EXPECT_TRUE(labelClicked);
+  EXPECT_TRUE(dialogSeen);
+  EXPECT_TRUE(form_->state.OpenDialogName.empty());
+}
+
 // With no notice to be had (the placeholder addresses are never asked), the notice command
 // shows the resting text in a notice balloon.
 TEST_F(FormTest, NoticeCommandShowsTheRestingCharacter) {
