@@ -16,6 +16,20 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
 
 }  // namespace
 
+ClockMinute MinuteOf(const LocalDateTime& now) {
+  // Days since 1970-01-01 of the civil date (Howard Hinnant's days_from_civil), which was a
+  // Thursday (ISO weekday 4).
+  const int y = now.year - (now.month <= 2 ? 1 : 0);
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int mp = (now.month + 9) % 12;
+  const int doy = (153 * mp + 2) / 5 + now.day - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const long long days = static_cast<long long>(era) * 146097 + doe - 719468;
+  const int weekday = static_cast<int>(((days + 3) % 7 + 7) % 7) + 1;
+  return {now.hour, now.minute, weekday, now.year, now.month, now.day};
+}
+
 std::string FormatMinute(const ClockMinute& now) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "%02d:%02d", now.hour % 100, now.minute % 100);

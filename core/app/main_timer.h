@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app/desktop_spans.h"
+#include "core/errorlog/error_log.h"
 
 namespace pelimo {
 
@@ -23,6 +24,9 @@ struct ClockMinute {
   int month = 1;
   int day = 1;
 };
+
+// The minute of a local time, with its weekday worked out from the date (Gregorian).
+ClockMinute MinuteOf(const LocalDateTime& now);
 
 // "HH:mm", the form of bytes 1-5 of a reminder line.
 std::string FormatMinute(const ClockMinute& now);

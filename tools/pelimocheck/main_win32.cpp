@@ -1,15 +1,17 @@
-// pelimocheck.exe: widths measured with the character window's font, the system's
-// connected-state query, UTF-16 arguments and console output.
+// pelimocheck.exe: widths measured with the character window's font, the platform's
+// connected-state query and clock, UTF-16 arguments and console output.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
-#include <wininet.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/text/utf8.h"
+#include "platform/clock.h"
+#include "platform/system_services.h"
+#include "platform/win32/wide.h"
 #include "tools/pelimocheck/tool.h"
 
 namespace {
@@ -41,11 +43,10 @@ class CharacterFontWidth : public TextWidth {
   CharacterFontWidth& operator=(const CharacterFontWidth&) = delete;
 
   int Pixels(std::string_view text) const override {
-    const std::u16string wide = Utf8ToUtf16(text);
+    const std::wstring wide = win32::ToWide(text);
     SIZE size{};
     if (wide.empty() || dc_ == nullptr ||
-        !GetTextExtentPoint32W(dc_, reinterpret_cast<const wchar_t*>(wide.data()),
-                               static_cast<int>(wide.size()), &size)) {
+        !GetTextExtentPoint32W(dc_, wide.data(), static_cast<int>(wide.size()), &size)) {
       return 0;
     }
     return static_cast<int>(size.cx);
@@ -57,25 +58,11 @@ class CharacterFontWidth : public TextWidth {
   HGDIOBJ previous_ = nullptr;
 };
 
-class InternetConnected : public ConnectionQuery {
- public:
-  bool IsConnected() override {
-    DWORD flags = 0;
-    return InternetGetConnectedState(&flags, 0) != FALSE;
-  }
-};
-
 // Nothing of this program has windows whose messages would have to be handled meanwhile.
 class PlainSleep : public PumpingWait {
  public:
   void Wait(int ms) override { ::Sleep(static_cast<DWORD>(ms < 0 ? 0 : ms)); }
 };
-
-LocalDateTime LocalNow() {
-  SYSTEMTIME t{};
-  GetLocalTime(&t);
-  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-}
 
 // A console gets the text as UTF-16 (whatever its code page); a pipe or a file gets UTF-8
 // bytes with CR LF line ends.
@@ -84,10 +71,9 @@ void WriteAll(DWORD which, FILE* stream, const std::string& text) {
   HANDLE handle = GetStdHandle(which);
   DWORD mode = 0;
   if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
-    const std::u16string wide = Utf8ToUtf16(text);
+    const std::wstring wide = win32::ToWide(text);
     DWORD written = 0;
-    WriteConsoleW(handle, reinterpret_cast<const wchar_t*>(wide.data()),
-                  static_cast<DWORD>(wide.size()), &written, nullptr);
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
   }
   std::string bytes;
@@ -106,14 +92,14 @@ void WriteAll(DWORD which, FILE* stream, const std::string& text) {
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
-    args.push_back(Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
+    args.push_back(win32::ToUtf8(argv[i]));
   }
   CharacterFontWidth width;
-  InternetConnected connection;
+  const std::unique_ptr<ConnectionQuery> connection = platform::MakeSystemConnectionQuery();
   PlainSleep wait;
-  check_tool::LocalLogClock logClock(LocalNow);
-  check_tool::ToolPlatform platform{width, connection, wait, logClock};
-  const check_tool::ToolResult result = check_tool::RunTool(args, platform);
+  check_tool::LocalLogClock logClock(platform::Now);
+  check_tool::ToolPlatform tool{width, *connection, wait, logClock};
+  const check_tool::ToolResult result = check_tool::RunTool(args, tool);
   WriteAll(STD_OUTPUT_HANDLE, stdout, result.out);
   WriteAll(STD_ERROR_HANDLE, stderr, result.err);
   return result.exitStatus;

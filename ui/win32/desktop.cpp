@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 int TaskbarTop(int height) {
@@ -45,7 +45,7 @@ std::string SpecialFolderPath(int csidl) {
   if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer.data()))) return {};
   std::wstring path(buffer.data());  // cut at the first NUL
   while (!path.empty() && path.back() == L'\\') path.pop_back();
-  return Narrow(path);
+  return win32::ToUtf8(path);
 }
 
 DesktopSpans ComputeDesktopSpans() {

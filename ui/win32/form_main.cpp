@@ -22,7 +22,9 @@
 #include "net/update_download.h"
 #include "platform/http_client.h"
 #include "ui/win32/balloon/main_window_balloon.h"
+#include "platform/clock.h"
 #include "platform/socket_connector.h"
+#include "platform/system_services.h"
 #include "ui/win32/character_text_width.h"
 #include "ui/win32/desktop.h"
 #include "ui/win32/menu_pictures.h"
@@ -31,7 +33,7 @@
 #include "ui/win32/system_ports.h"
 #include "ui/win32/update/form_update.h"
 #include "ui/win32/version/form_version.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 
@@ -61,17 +63,7 @@ void SendToBottom(HWND hwnd) {
   if (owner != 0) SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, owner);
 }
 
-ClockMinute CurrentMinute() {
-  SYSTEMTIME t{};
-  GetLocalTime(&t);
-  return {t.wHour, t.wMinute, t.wDayOfWeek == 0 ? 7 : t.wDayOfWeek, t.wYear, t.wMonth, t.wDay};
-}
-
-LocalDateTime CurrentDateTime() {
-  SYSTEMTIME t{};
-  GetLocalTime(&t);
-  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-}
+ClockMinute CurrentMinute() { return MinuteOf(platform::Now()); }
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of("\\/");
@@ -141,7 +133,7 @@ TFormMain::TFormMain(HINSTANCE instance, FormMainOptions options)
     options_.balloon = ownBalloon_.get();
   }
   if (options_.connection == nullptr) {
-    ownConnection_ = std::make_unique<InternetConnectionQuery>();
+    ownConnection_ = platform::MakeSystemConnectionQuery();
     options_.connection = ownConnection_.get();
   }
   if (options_.wait == nullptr) {
@@ -339,7 +331,7 @@ void TFormMain::CreateHint() {
 void TFormMain::SetHint(std::string_view text) {
   if (hint_ == nullptr || text == hintText_) return;
   hintText_ = std::string(text);
-  std::wstring wide = Wide(hintText_);
+  std::wstring wide = win32::ToWide(hintText_);
   TTTOOLINFOW tool{};
   tool.cbSize = TTTOOLINFOW_V2_SIZE;
   tool.hwnd = hwnd();
@@ -494,7 +486,7 @@ HMENU BuildCharacterMenu(const std::vector<win32::ScopedBitmap>& pictures) {
       {kCmdExit, "終了", 5, false},
   };
   for (const Item& item : kItems) {
-    std::wstring caption = Wide(item.caption);
+    std::wstring caption = win32::ToWide(item.caption);
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_ID | MIIM_STRING | MIIM_BITMAP;
@@ -549,9 +541,7 @@ void TFormMain::OnCommand(UINT id) {
       break;
     case kCmdHelp: {
       const std::string readme = folders.ProgramFolder + "Readme.txt";
-      const auto result = reinterpret_cast<INT_PTR>(
-          ShellExecuteW(hwnd(), L"open", Wide(readme).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-      if (result <= 32) options_.prompts->Show(MessageKind::Error, "ヘルプを開けません: " + readme);
+      if (!platform::OpenWithShell(readme)) options_.prompts->Show(MessageKind::Error, "ヘルプを開けません: " + readme);
       break;
     }
     case kCmdExit:
@@ -580,7 +570,7 @@ void TFormMain::OnMouseWheel(WPARAM wparam, LPARAM lparam) {
 
 void TFormMain::WriteErrorLogLine(const std::string& className, const std::string& message) {
   if (folders.DataFolder.empty()) return;
-  const std::string entry = BuildErrorLogEntry(CurrentDateTime(), QueryUserDateTimeFormats(), className, message);
+  const std::string entry = BuildErrorLogEntry(platform::Now(), QueryUserDateTimeFormats(), className, message);
   AppendErrorLogEntry(folders.DataFolder + kErrorLogFileName, entry);
 }
 
@@ -648,7 +638,7 @@ void TFormMain::OpenWithShell(const std::string& target) {
     options_.openWithShell(target);
     return;
   }
-  ShellExecuteW(hwnd(), L"open", Wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  platform::OpenWithShell(target);
 }
 
 void TFormMain::osiraseClick() {

@@ -36,7 +36,7 @@
 #include "ui/win32/picture.h"
 #include "ui/win32/picture_chooser.h"
 #include "ui/win32/side_bar_menu.h"
-#include "ui/win32/speech_library.h"
+#include "platform/speech_library.h"
 
 namespace pelimo {
 

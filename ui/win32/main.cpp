@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "ui/win32/form_main.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ bool BringRunningInstanceForward() {
 
 std::string DataFolderOverride() {
   const wchar_t* value = _wgetenv(L"PELIMO_DATA_DIR");
-  return value != nullptr ? pelimo::Narrow(value) : std::string();
+  return value != nullptr ? pelimo::win32::ToUtf8(value) : std::string();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "ui/win32/message_prompts.h"
 
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -28,11 +28,11 @@ const wchar_t* PromptCaption(MessageKind kind) {
 }
 
 void MessageBoxPrompts::Show(MessageKind kind, std::string_view text) {
-  MessageBoxW(owner_, Wide(text).c_str(), PromptCaption(kind), MB_OK | IconOf(kind) | MB_SETFOREGROUND);
+  MessageBoxW(owner_, win32::ToWide(text).c_str(), PromptCaption(kind), MB_OK | IconOf(kind) | MB_SETFOREGROUND);
 }
 
 bool MessageBoxPrompts::AskYesNo(std::string_view text) {
-  return MessageBoxW(owner_, Wide(text).c_str(), PromptCaption(MessageKind::Confirmation),
+  return MessageBoxW(owner_, win32::ToWide(text).c_str(), PromptCaption(MessageKind::Confirmation),
                      MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES;
 }
 

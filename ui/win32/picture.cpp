@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/app/picture_size.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -62,7 +62,7 @@ std::unique_ptr<Picture> LoadGif(const std::string& path, COLORREF background) {
   ComRef<IWICBitmapDecoder> decoder;
   ComRef<IWICBitmapFrameDecode> frame;
   ComRef<IWICFormatConverter> converter;
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = win32::ToWide(path);
   UINT width = 0;
   UINT height = 0;
   if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -98,7 +98,7 @@ std::unique_ptr<Picture> LoadGif(const std::string& path, COLORREF background) {
 
 std::unique_ptr<Picture> LoadBitmapFile(const std::string& path) {
   win32::ScopedBitmap bitmap(static_cast<HBITMAP>(LoadImageW(
-      nullptr, Wide(path).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+      nullptr, win32::ToWide(path).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
   if (!bitmap) Fail(path);
   return std::make_unique<Picture>(std::move(bitmap), false);
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 
@@ -13,9 +13,9 @@ std::optional<std::string> OpenFileDialogChooser::Choose(HWND owner, const std::
   // Double-NUL-terminated pairs of description and pattern.
   static const wchar_t kFilter[] = L"画像ファイル(*.bmp;*.gif)\0*.bmp;*.gif\0";
   std::vector<wchar_t> file(32768, L'\0');
-  const std::wstring initial = Wide(fileName);
+  const std::wstring initial = win32::ToWide(fileName);
   if (initial.size() < file.size()) std::copy(initial.begin(), initial.end(), file.begin());
-  const std::wstring initialFolder = Wide(folder);
+  const std::wstring initialFolder = win32::ToWide(folder);
 
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
@@ -28,7 +28,7 @@ std::optional<std::string> OpenFileDialogChooser::Choose(HWND owner, const std::
   ofn.lpstrTitle = L"キャラクター変更";
   ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   if (!GetOpenFileNameW(&ofn)) return std::nullopt;
-  return Narrow(file.data());
+  return win32::ToUtf8(file.data());
 }
 
 }  // namespace pelimo

@@ -1,17 +1,12 @@
 #include "ui/win32/system_ports.h"
 
 #include <windows.h>
-#include <wininet.h>
 
 #include "core/errorlog/error_log.h"
+#include "platform/clock.h"
 #include "ui/win32/pumping_wait.h"
 
 namespace pelimo {
-
-bool InternetConnectionQuery::IsConnected() {
-  DWORD flags = 0;
-  return InternetGetConnectedState(&flags, 0) != FALSE;
-}
 
 void MessagePumpingWait::Wait(int ms) {
   // In short steps, so that the end of the program is noticed soon.
@@ -23,10 +18,7 @@ void MessagePumpingWait::Wait(int ms) {
 }
 
 std::string UserLogClock::LongTimeNow() {
-  SYSTEMTIME t{};
-  GetLocalTime(&t);
-  LocalDateTime now{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-  return FormatDateTimePicture(now, QueryUserDateTimeFormats().longTime);
+  return FormatDateTimePicture(platform::Now(), QueryUserDateTimeFormats().longTime);
 }
 
 }  // namespace pelimo

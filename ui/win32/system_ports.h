@@ -1,15 +1,10 @@
-// The Win32 side of the check cycle's system questions: the connected state and the waits.
+// The Win32 side of the check cycle's waits and its log clock (the connected state is
+// platform/system_services.h).
 #pragma once
 
 #include "check/cycle/ports.h"
 
 namespace pelimo {
-
-// The system's connected-state query, which counts modem, LAN and proxy connections.
-class InternetConnectionQuery : public ConnectionQuery {
- public:
-  bool IsConnected() override;
-};
 
 // Waits that keep dispatching this thread's messages. `stop` (when given) is looked at while
 // waiting: once it is set (the program is ending) the wait returns at once.

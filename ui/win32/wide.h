@@ -1,20 +1,12 @@
-// UTF-8 (everything inside the program) to UTF-16 (the W calls) and back, at the call site.
+// Kept for code written before the conversions moved: Wide and Narrow are the names that
+// code uses for platform/win32/wide.h's ToWide and ToUtf8. New code includes that header.
 #pragma once
 
-#include <string>
-#include <string_view>
-
-#include "core/text/utf8.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 
-inline std::wstring Wide(std::string_view utf8) {
-  const std::u16string u16 = Utf8ToUtf16(utf8);
-  return std::wstring(u16.begin(), u16.end());
-}
-
-inline std::string Narrow(std::wstring_view utf16) {
-  return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(utf16.data()), utf16.size()));
-}
+inline std::wstring Wide(std::string_view utf8) { return win32::ToWide(utf8); }
+inline std::string Narrow(std::wstring_view utf16) { return win32::ToUtf8(utf16); }
 
 }  // namespace pelimo

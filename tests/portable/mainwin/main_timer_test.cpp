@@ -148,5 +148,24 @@ TEST(MainTimer, NoPositionFixWhileABalloonHoldsTheTimerWithRemindersOn) {
   EXPECT_EQ(host.left, 0);
 }
 
+// The clock gives a date; the weekday the reminders go by is worked out from it, across
+// leap days, century years and the start of the Gregorian era Windows counts from.
+TEST(MainTimer, WeekdayOfALocalTime) {
+  const struct {
+    LocalDateTime when;
+    int isoWeekday;
+  } cases[] = {
+      {{1970, 1, 1, 0, 0, 0}, 4},   {{2000, 2, 29, 12, 0, 0}, 2}, {{2024, 1, 1, 9, 5, 0}, 1},
+      {{2026, 12, 13, 23, 59, 59}, 7}, {{1999, 12, 31, 0, 0, 0}, 5}, {{2100, 3, 1, 0, 0, 0}, 1},
+      {{1601, 1, 1, 0, 0, 0}, 1},
+  };
+  for (const auto& c : cases) {
+    const ClockMinute minute = MinuteOf(c.when);
+    EXPECT_EQ(minute.isoWeekday, c.isoWeekday) << c.when.year << "-" << c.when.month << "-" << c.when.day;
+    EXPECT_EQ(FormatMinute(minute), FormatMinute(ClockMinute{c.when.hour, c.when.minute}));
+    EXPECT_EQ(minute.day, c.when.day);
+  }
+}
+
 }  // namespace
 }  // namespace pelimo

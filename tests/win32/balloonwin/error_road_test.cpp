@@ -12,7 +12,7 @@
 #include "support.h"
 #include "ui/win32/balloon/ask_with_check_box.h"
 #include "ui/win32/form_main.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -111,8 +111,8 @@ TEST(ErrorRoad, AFailedSaveInsideTheBalloonIsLoggedAndTheProgramRunsOn) {
   form.settings.App.MailDialog = 0;
   const std::string ini = data.path() + kSettingsFileName;
   ASSERT_TRUE(Ini_Write(ini, form.settings, 0, data.path()).ok);
-  ASSERT_TRUE(DeleteFileW(Wide(ini).c_str()));
-  ASSERT_TRUE(CreateDirectoryW(Wide(ini).c_str(), nullptr));
+  ASSERT_TRUE(DeleteFileW(win32::ToWide(ini).c_str()));
+  ASSERT_TRUE(CreateDirectoryW(win32::ToWide(ini).c_str(), nullptr));
 
   g_clicks = g_answers = 0;
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, PlayTheUser);
@@ -122,7 +122,7 @@ TEST(ErrorRoad, AFailedSaveInsideTheBalloonIsLoggedAndTheProgramRunsOn) {
   EXPECT_EQ(g_clicks, 1);
   EXPECT_EQ(g_answers, 1);
   EXPECT_EQ(FindThreadWindow(L"TFormMessage"), nullptr);
-  EXPECT_EQ(GetFileAttributesW(Wide(ini).c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD{FILE_ATTRIBUTE_DIRECTORY});
+  EXPECT_EQ(GetFileAttributesW(win32::ToWide(ini).c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD{FILE_ATTRIBUTE_DIRECTORY});
   const std::string log = test::ReadFile(data.path() + kErrorLogFileName);
   EXPECT_EQ(log.find("\r\n"), std::string::npos) << "one entry: " << log;
   EXPECT_NE(log.find(kSettingsFileName), std::string::npos) << log;

@@ -4,8 +4,8 @@
 #include "core/files.h"
 #include "core/text/cp932.h"
 #include "support.h"
-#include "ui/win32/speech/aques_talk.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/aques_talk.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -24,10 +24,10 @@ class SpeechTest : public ::testing::Test {
  protected:
   SpeechTest() : root_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
     for (const char* name : {"prog", "system", "current"}) {
-      CreateDirectoryW(Wide(root_.path() + name).c_str(), nullptr);
+      CreateDirectoryW(win32::ToWide(root_.path() + name).c_str(), nullptr);
     }
     log_ = root_.path() + "calls.txt";
-    SetEnvironmentVariableW(L"PELIMO_SPEECH_LOG", Wide(log_).c_str());
+    SetEnvironmentVariableW(L"PELIMO_SPEECH_LOG", win32::ToWide(log_).c_str());
   }
   ~SpeechTest() override { SetEnvironmentVariableW(L"PELIMO_SPEECH_LOG", nullptr); }
 
@@ -86,7 +86,7 @@ TEST_F(SpeechTest, WithoutALibrarySpeechIsUnavailableAndSaysSo) {
   test::WriteFile(root_.path() + "prog\\AquesTalkDa.dll", "MZ but nothing more");
   wchar_t before[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, before);
-  SetCurrentDirectoryW(Wide(root_.path() + "current").c_str());
+  SetCurrentDirectoryW(win32::ToWide(root_.path() + "current").c_str());
   {
     TAquesTalk speech(Folders());
     EXPECT_FALSE(speech.Available());

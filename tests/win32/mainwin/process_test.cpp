@@ -11,7 +11,7 @@
 #include "core/files.h"
 #include "core/text/cp932.h"
 #include "test_support.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -56,8 +56,8 @@ WindowSearch FindMainWindows(DWORD process) {
 class ProgramRun {
  public:
   ProgramRun(const std::string& programFolder, const std::string& dataFolder) {
-    const std::wstring exe = Wide(programFolder + "Pelimo.exe");
-    SetEnvironmentVariableW(L"PELIMO_DATA_DIR", Wide(dataFolder).c_str());
+    const std::wstring exe = win32::ToWide(programFolder + "Pelimo.exe");
+    SetEnvironmentVariableW(L"PELIMO_DATA_DIR", win32::ToWide(dataFolder).c_str());
     STARTUPINFOW si{};
     si.cb = sizeof si;
     std::wstring commandLine = L"\"" + exe + L"\"";
@@ -106,7 +106,7 @@ class ProgramTest : public ::testing::Test {
   ProgramTest() : root_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
     program_ = root_.path() + "prog\\";
     data_ = root_.path() + "data\\";
-    CreateDirectoryW(Wide(program_).c_str(), nullptr);
+    CreateDirectoryW(win32::ToWide(program_).c_str(), nullptr);
     for (const char* file : {"Pelimo.exe", "Katanuki.dll", "Gazou.bmp"}) {
       EXPECT_TRUE(CopyFileNoOverwrite(BuiltFile(file), program_ + file)) << file;
     }
@@ -172,7 +172,7 @@ TEST_F(ProgramTest, FirstStartMovesTheUserFilesAndLoadsThem) {
 
 TEST_F(ProgramTest, DataFolderFileWinsAndNothingMoves) {
   WriteFile(program_ + "Pelm.ini", kOldSettings);
-  CreateDirectoryW(Wide(data_).c_str(), nullptr);
+  CreateDirectoryW(win32::ToWide(data_).c_str(), nullptr);
   WriteFile(data_ + "Pelm.ini", "[UserData]\r\nLeft=444\r\nStartMailCheck=1\r\nVersion=178\r\n");
   ProgramRun run(program_, data_);
   HWND w = run.WaitForWindow();
@@ -200,7 +200,7 @@ TEST_F(ProgramTest, SecondStartEndsWithoutAWindow) {
 std::string UserTempFolder() {
   wchar_t buffer[MAX_PATH + 1] = {};
   GetTempPathW(MAX_PATH + 1, buffer);
-  return Narrow(buffer);
+  return win32::ToUtf8(buffer);
 }
 
 TEST_F(ProgramTest, UpdateLeftoversGoAtStartAndAtClose) {
@@ -261,7 +261,7 @@ TEST_F(ProgramTest, EndToEndFirstCheckShowsTheMail) {
   const auto facts = ReadFacts(portsFile);
   ASSERT_TRUE(facts.count("pop3")) << portsFile;
 
-  CreateDirectoryW(Wide(data_).c_str(), nullptr);
+  CreateDirectoryW(win32::ToWide(data_).c_str(), nullptr);
   WriteFile(data_ + "Pelm.ini", Utf8ToCp932("[UserData]\r\nID=テスト\r\nHost=127.0.0.1\r\nUserID=alice\r\n"
                                             "PassWord=alice-pass\r\nMailPort=" + facts.at("pop3") +
                                             "\r\nLeft=400\r\nWaitTime=0\r\nVersion=178\r\n"));

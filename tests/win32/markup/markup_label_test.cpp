@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/win32/handles.h"
+#include "ui/win32/base/japanese_font.h"
 #include "ui/win32/label/icon_strip.h"
 
 namespace pelimo::win32 {
@@ -25,7 +26,7 @@ constexpr int kPixels = 12;
 const std::wstring& Face() {
   static const std::wstring face = [] {
     for (const wchar_t* name : {L"MS UI Gothic", L"Noto Sans CJK JP", L"Tahoma", L"DejaVu Sans"}) {
-      if (FontFamilyExists(name)) return std::wstring(name);
+      if (FaceInstalled(name)) return std::wstring(name);
     }
     return std::wstring();
   }();
@@ -106,7 +107,7 @@ TEST_F(MarkupLabelTest, SizesItselfByTheRealFontMetrics) {
   EXPECT_EQ(client.bottom, list.height);
 
   // A missing font is refused and the text keeps its measure.
-  EXPECT_FALSE(FontFamilyExists(L"Pelimo No Such Font"));
+  EXPECT_FALSE(FaceInstalled(L"Pelimo No Such Font"));
   EXPECT_FALSE(label_.SetFont(L"Pelimo No Such Font", 30));
   EXPECT_EQ(label_.display_list().height, line1 + line2);
 }

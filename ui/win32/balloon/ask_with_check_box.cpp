@@ -4,7 +4,7 @@
 
 #include "platform/win32/handles.h"
 #include "ui/win32/message_prompts.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 
@@ -149,13 +149,13 @@ LRESULT CALLBACK CbtHook(int code, WPARAM wparam, LPARAM lparam) {
 int AskWithCheckBox(HWND owner, const std::string& message, const std::string& caption,
                     const std::string& checkBoxText, UINT type, bool& checked) {
   Question q;
-  q.checkBoxText = Wide(checkBoxText);
+  q.checkBoxText = win32::ToWide(checkBoxText);
   q.checked = checked;
   Question* outer = t_question;
   t_question = &q;
   q.hook = SetWindowsHookExW(WH_CBT, CbtHook, nullptr, GetCurrentThreadId());
-  const std::wstring text = Wide(message);
-  const std::wstring title = Wide(caption);
+  const std::wstring text = win32::ToWide(message);
+  const std::wstring title = win32::ToWide(caption);
   // Without a caption of its own the box takes the one of its kind, never the main window's
   // title (a second start looks for that).
   const int answer = MessageBoxW(owner, text.c_str(), caption.empty() ? PromptCaption(MessageKind::Confirmation) : title.c_str(),

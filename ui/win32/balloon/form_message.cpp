@@ -8,8 +8,8 @@
 #include "ui/win32/balloon/system_desktop.h"
 #include "ui/win32/base/app_error.h"
 #include "ui/win32/desktop.h"
-#include "ui/win32/sound/winmm_audio.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/winmm_audio.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 
@@ -89,8 +89,8 @@ bool TFormMessage::FormCreate() {
   const BalloonLook look = LookOfBalloon(state.BalloonKind, app);
   label_.Create(hwnd(), 0, 0);
   label_.SetCursor(LoadCursorW(nullptr, IDC_HAND));
-  if (!label_.SetFont(Wide(look.fontName), kFontPixels)) {
-    label_.SetFont(Wide(kBalloonDefaultFont), kFontPixels);
+  if (!label_.SetFont(win32::ToWide(look.fontName), kFontPixels)) {
+    label_.SetFont(win32::ToWide(kBalloonDefaultFont), kFontPixels);
     if (state.BalloonKind != kBalloonKindReminder && state.BalloonKind != kBalloonKindNotice) {
       app.FontName = kBalloonDefaultFont;
     }

@@ -8,22 +8,18 @@
 #include "core/errorlog/error_log.h"
 #include "core/files.h"
 #include "core/settings/settings_file.h"
+#include "platform/clock.h"
+#include "platform/system_services.h"
 #include "ui/win32/balloon/ask_with_check_box.h"
 #include "ui/win32/balloon/form_message.h"
 #include "ui/win32/form_main.h"
-#include "ui/win32/sound/winmm_audio.h"
-#include "ui/win32/speech/aques_talk.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/winmm_audio.h"
+#include "platform/win32/aques_talk.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 
 namespace {
-
-LocalDateTime Now() {
-  SYSTEMTIME t{};
-  GetLocalTime(&t);
-  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-}
 
 class MainWindowOutside : public BalloonOutside {
  public:
@@ -32,10 +28,7 @@ class MainWindowOutside : public BalloonOutside {
   bool FileExists(const std::string& path) override { return pelimo::FileExists(path); }
 
   void OpenWithShell(const std::string& target, const std::string& parameters) override {
-    const std::wstring file = Wide(target);
-    const std::wstring params = Wide(parameters);
-    ShellExecuteW(form_.hwnd(), L"open", file.c_str(), params.empty() ? nullptr : params.c_str(), nullptr,
-                  SW_SHOWNORMAL);
+    platform::OpenWithShell(target, parameters);
   }
 
   AskAnswer AskWithCheckBox(const std::string& message, const std::string& caption,
@@ -57,7 +50,7 @@ class MainWindowOutside : public BalloonOutside {
 
   void LogIgnoredAnchor(const std::string& target) override {
     if (form_.folders.DataFolder.empty()) return;
-    const std::string entry = BuildErrorLogEntry(Now(), QueryUserDateTimeFormats(), "BalloonAnchor",
+    const std::string entry = BuildErrorLogEntry(platform::Now(), QueryUserDateTimeFormats(), "BalloonAnchor",
                                                  "開かなかったリンク先: " + target);
     AppendErrorLogEntry(form_.folders.DataFolder + kErrorLogFileName, entry);
   }

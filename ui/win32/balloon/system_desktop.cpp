@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/clock.h"
 #include "ui/win32/desktop.h"
 #include "ui/win32/pumping_wait.h"
 
@@ -27,10 +28,9 @@ Point SystemBalloonDesktop::CursorPos() {
 }
 
 std::string SystemBalloonDesktop::TimeOfDay() {
-  SYSTEMTIME t{};
-  GetLocalTime(&t);
+  const LocalDateTime t = platform::Now();
   char text[16];
-  std::snprintf(text, sizeof text, "%02u:%02u:%02u", t.wHour, t.wMinute, t.wSecond);
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
   return text;
 }
 

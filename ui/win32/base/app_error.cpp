@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo::win32 {
 namespace {
@@ -30,7 +30,7 @@ void ReportAppError(const std::exception& error) noexcept {
     if (handler) {
       handler(error);
     } else {
-      ::OutputDebugStringW(Wide(std::string("Pelimo: ") + error.what() + "\n").c_str());
+      ::OutputDebugStringW(win32::ToWide(std::string("Pelimo: ") + error.what() + "\n").c_str());
     }
   } catch (...) {
   }

@@ -4,7 +4,7 @@
 
 #include "ui/win32/base/japanese_font.h"
 #include "ui/win32/base/window.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo::win32 {
 namespace {
@@ -59,7 +59,7 @@ bool CreateControls(HWND parent, std::span<const ControlSpec> table) {
                            ? (r.bottom - r.top) * 8
                            : r.bottom - r.top;
     const HWND control = ::CreateWindowExW(
-        made.exStyle, made.className, Wide(spec.caption != nullptr ? spec.caption : "").c_str(),
+        made.exStyle, made.className, win32::ToWide(spec.caption != nullptr ? spec.caption : "").c_str(),
         WS_CHILD | WS_VISIBLE | made.style | spec.extraStyle, r.left, r.top, r.right - r.left, height, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), ModuleInstance(), nullptr);
     if (control == nullptr) {
@@ -78,11 +78,11 @@ std::string ControlText(HWND parent, int id) {
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   const int got = ::GetWindowTextW(control, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-  return Narrow(text);
+  return win32::ToUtf8(text);
 }
 
 void SetControlText(HWND parent, int id, std::string_view utf8) {
-  ::SetDlgItemTextW(parent, id, Wide(utf8).c_str());
+  ::SetDlgItemTextW(parent, id, win32::ToWide(utf8).c_str());
 }
 
 bool IsChecked(HWND parent, int id) { return ::IsDlgButtonChecked(parent, id) == BST_CHECKED; }
@@ -101,7 +101,7 @@ void SetComboIndex(HWND parent, int id, int index) {
 }
 
 void AddComboItem(HWND parent, int id, std::string_view utf8) {
-  const std::wstring text = Wide(utf8);
+  const std::wstring text = win32::ToWide(utf8);
   ::SendDlgItemMessageW(parent, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 

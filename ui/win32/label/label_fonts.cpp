@@ -3,34 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/text/utf8.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo::win32 {
-namespace {
-
-int CALLBACK NoteFamilyFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;  // one is enough
-}
-
-std::wstring ToWide(std::string_view utf8) {
-  const std::u16string u16 = Utf8ToUtf16(utf8);
-  return std::wstring(u16.begin(), u16.end());
-}
-
-}  // namespace
-
-bool FontFamilyExists(const std::wstring& face) {
-  if (face.empty() || face.size() >= LF_FACESIZE) return false;
-  LOGFONTW wanted{};
-  wanted.lfCharSet = DEFAULT_CHARSET;
-  face.copy(wanted.lfFaceName, face.size());
-  ScopedWindowDC screen(nullptr);
-  bool found = false;
-  ::EnumFontFamiliesExW(screen.get(), &wanted, NoteFamilyFound,
-                        reinterpret_cast<LPARAM>(&found), 0);
-  return found;
-}
 
 LabelFonts::LabelFonts(std::wstring face, int pixel_height)
     : face_(std::move(face)), pixel_height_(std::max(1, pixel_height)) {}

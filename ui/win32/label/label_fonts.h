@@ -14,9 +14,6 @@
 
 namespace pelimo::win32 {
 
-// True when a font family of that name is installed (letter case ignored, as GDI does).
-bool FontFamilyExists(const std::wstring& face);
-
 class LabelFonts {
  public:
   // `pixel_height` is the character height (the em size) of the normal text. Superscript

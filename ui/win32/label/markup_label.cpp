@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/win32/base/japanese_font.h"
 #include "ui/win32/label/label_painter.h"
 
 namespace pelimo::win32 {
@@ -33,7 +34,7 @@ bool MarkupLabel::Create(HWND parent, int x, int y, int control_id) {
 }
 
 bool MarkupLabel::SetFont(const std::wstring& face, int pixel_height) {
-  if (!FontFamilyExists(face)) return false;
+  if (!FaceInstalled(face)) return false;
   fonts_ = std::make_unique<LabelFonts>(face, pixel_height);
   Relayout();
   return true;

@@ -1,8 +1,8 @@
-#include "ui/win32/sound/winmm_audio.h"
+#include "platform/win32/winmm_audio.h"
 
 #include <mmsystem.h>
 
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 
@@ -22,7 +22,7 @@ bool WinMmAudio::Bind() {
 
 void WinMmAudio::PlayWave(const std::string& path) {
   // SND_NODEFAULT: a missing file stays silent instead of playing the system's beep.
-  if (Bind() && playSound_ != nullptr) playSound_(Wide(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+  if (Bind() && playSound_ != nullptr) playSound_(win32::ToWide(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
 }
 
 void WinMmAudio::StopWave() {
@@ -30,7 +30,7 @@ void WinMmAudio::StopWave() {
 }
 
 void WinMmAudio::SendCommand(const std::string& command) {
-  if (Bind() && sendString_ != nullptr) sendString_(Wide(command).c_str(), nullptr, 0, notify_);
+  if (Bind() && sendString_ != nullptr) sendString_(win32::ToWide(command).c_str(), nullptr, 0, notify_);
 }
 
 }  // namespace pelimo

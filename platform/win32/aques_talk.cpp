@@ -1,7 +1,7 @@
-#include "ui/win32/speech/aques_talk.h"
+#include "platform/win32/aques_talk.h"
 
 #include "core/text/cp932.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 
@@ -30,11 +30,11 @@ std::vector<std::string> TAquesTalk::DefaultFolders() {
   if (length > 0 && length < exe.size()) {
     exe.resize(length);
     const std::size_t slash = exe.find_last_of(L"\\/");
-    if (slash != std::wstring::npos) folders.push_back(Narrow(exe.substr(0, slash + 1)));
+    if (slash != std::wstring::npos) folders.push_back(win32::ToUtf8(exe.substr(0, slash + 1)));
   }
   wchar_t system[MAX_PATH] = {};
   const UINT systemLength = GetSystemDirectoryW(system, MAX_PATH);
-  if (systemLength > 0 && systemLength < MAX_PATH) folders.push_back(WithBackslash(Narrow(system)));
+  if (systemLength > 0 && systemLength < MAX_PATH) folders.push_back(WithBackslash(win32::ToUtf8(system)));
   return folders;
 }
 
@@ -59,7 +59,7 @@ bool TAquesTalk::Load(const std::string& fileName) {
     const std::string path = WithBackslash(folder) + fileName;
     // A full path is never searched for; the altered search path lets the library find its
     // own companions in its folder.
-    module_.reset(LoadLibraryExW(Wide(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    module_.reset(LoadLibraryExW(win32::ToWide(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     if (module_) {
       loadedFrom_ = path;
       break;

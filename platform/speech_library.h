@@ -1,12 +1,10 @@
-// Where the speech engine joins the main window. The engine wrapper itself (phrases, error
-// texts) comes with the sound and speech playback; until then the main window only loads the
-// library, so that a missing or broken one is found, and reported, at start-up.
+// Where the speech engine joins the main window: the library is loaded at start-up, so that a
+// missing or broken one is found, and reported in the error log, before the first balloon.
+// The engine itself (TAquesTalk, platform/win32/aques_talk.h) is Windows-only.
 #pragma once
 
 #include <memory>
 #include <stdexcept>
-
-#include "platform/win32/handles.h"
 
 namespace pelimo {
 

@@ -1,6 +1,6 @@
-#include "ui/win32/speech_library.h"
+#include "platform/speech_library.h"
 
-#include "ui/win32/speech/aques_talk.h"
+#include "platform/win32/aques_talk.h"
 
 namespace pelimo {
 

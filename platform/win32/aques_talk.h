@@ -17,7 +17,7 @@
 #include "check/announce/phonetic.h"
 #include "check/announce/sound.h"
 #include "platform/win32/handles.h"
-#include "ui/win32/speech_library.h"
+#include "platform/speech_library.h"
 
 namespace pelimo {
 
