@@ -4,11 +4,11 @@
 // call (they hand in a recorder).
 #pragma once
 
-#include "core/errorlog/error_log.h"
+#include "core/local_time.h"
 
 namespace pelimo::platform {
 
 // The system's local date and time, to the second.
-LocalDateTime Now();
+pelimo::LocalDateTime Now();
 
 }  // namespace pelimo::platform

@@ -10,18 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/local_time.h"
+
 namespace pelimo {
 
 inline constexpr const char* kErrorLogFileName = "_Error.txt";
-
-struct LocalDateTime {
-  int year = 2000;
-  int month = 1;   // 1-12
-  int day = 1;     // 1-31
-  int hour = 0;    // 0-23
-  int minute = 0;
-  int second = 0;
-};
 
 // The user's regional formats, as Windows pictures ("yyyy/MM/dd", "H:mm:ss").
 struct DateTimeFormats {

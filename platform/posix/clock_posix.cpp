@@ -4,7 +4,7 @@
 
 namespace pelimo::platform {
 
-LocalDateTime Now() {
+pelimo::LocalDateTime Now() {
   const time_t now = time(nullptr);
   struct tm t {};
   localtime_r(&now, &t);

@@ -4,7 +4,7 @@
 
 namespace pelimo::platform {
 
-LocalDateTime Now() {
+pelimo::LocalDateTime Now() {
   SYSTEMTIME t{};
   ::GetLocalTime(&t);
   return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
