@@ -52,6 +52,12 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     rm -f "$reg"
     touch "$WINEPREFIX/.pelimo-ready-2"
   fi
+  # A fresh settings file takes its arrival sounds from Windows' Media folder, and the settings
+  # dialog refuses to save without one; Wine ships no sounds there, so the prefix gets two.
+  media=$WINEPREFIX/drive_c/windows/Media
+  if [ ! -f "$media/chimes.wav" ]; then
+    python3 "$here/system_sounds.py" "$media"
+  fi
 ) 9>"$WINEPREFIX.lock"
 
 wine "$@"
