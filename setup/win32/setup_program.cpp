@@ -9,6 +9,7 @@
 #include "platform/win32/wide.h"
 #include "setup/command_line.h"
 #include "setup/win32/running_program.h"
+#include "ui/win32/base/app_error.h"
 #include "setup/win32/uninstaller.h"
 #include "setup/win32/wizard.h"
 
@@ -97,6 +98,11 @@ bool LaunchUninstaller(const SetupProduct& product, const std::string& ownPath,
 }
 
 int RunSetupProgram(HINSTANCE instance, const std::string& arguments) {
+  // setup writes no log: an error that leaves a window's handler is shown, and the window
+  // goes on as if the message had not been handled.
+  pelimo::win32::ScopedAppErrorHandler errors([](const std::exception& error) {
+    ShowError(std::string("予期しないエラーが発生しました。\r\n") + error.what(), "setup");
+  });
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

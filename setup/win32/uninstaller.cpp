@@ -5,7 +5,7 @@
 
 #include "platform/win32/wide.h"
 #include "setup/removal.h"
-#include "setup/win32/dialog_guard.h"
+#include "ui/win32/base/app_error.h"
 #include "setup/win32/message_boxes.h"
 #include "setup/win32/resource.h"
 
@@ -21,7 +21,7 @@ struct ConfirmState {
 };
 
 INT_PTR CALLBACK ConfirmProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  return GuardedDialogCall(dialog, [&]() -> INT_PTR {
+  return pelimo::win32::GuardHandler([&]() -> INT_PTR {
     switch (message) {
       case WM_INITDIALOG: {
         const auto* state = reinterpret_cast<const ConfirmState*>(lparam);
@@ -45,7 +45,7 @@ INT_PTR CALLBACK ConfirmProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
       default:
         return FALSE;
     }
-  });
+  }, INT_PTR{FALSE});
 }
 
 class Uninstaller {
@@ -61,7 +61,7 @@ class Uninstaller {
 
  private:
   static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    return GuardedDialogCall(dialog, [&]() -> INT_PTR {
+    return pelimo::win32::GuardHandler([&]() -> INT_PTR {
       if (message == WM_INITDIALOG) ::SetWindowLongPtrW(dialog, DWLP_USER, lparam);
       auto* self = reinterpret_cast<Uninstaller*>(::GetWindowLongPtrW(dialog, DWLP_USER));
       if (self == nullptr) return FALSE;
@@ -88,7 +88,7 @@ class Uninstaller {
         default:
           return FALSE;
       }
-    });
+    }, INT_PTR{FALSE});
   }
 
   void Remove(HWND dialog) {

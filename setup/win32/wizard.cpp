@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/win32/wide.h"
-#include "setup/win32/dialog_guard.h"
+#include "ui/win32/base/app_error.h"
 #include "setup/win32/message_boxes.h"
 #include "setup/win32/resource.h"
 
@@ -98,7 +98,7 @@ class Wizard {
 
   // --- page 100: the install folder ---
   static INT_PTR CALLBACK FolderPage(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    return GuardedDialogCall(page, [&]() -> INT_PTR {
+    return pelimo::win32::GuardHandler([&]() -> INT_PTR {
       Wizard* self = Of(page, message, lparam);
       if (self == nullptr) return FALSE;
       switch (message) {
@@ -145,7 +145,21 @@ class Wizard {
         default:
           return FALSE;
       }
-    });
+    }, INT_PTR{FALSE});
+  }
+
+  // The older file dialog moves the current folder as the user goes; at OK that is the answer
+  // (it is put back afterwards).
+  static UINT_PTR CALLBACK PickerHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+      ::SetWindowLongPtrW(dialog, GWLP_USERDATA,
+                          static_cast<LONG_PTR>(reinterpret_cast<OPENFILENAMEW*>(lparam)->lCustData));
+    } else if (message == WM_COMMAND && LOWORD(wparam) == IDOK) {
+      auto* folder = reinterpret_cast<std::wstring*>(::GetWindowLongPtrW(dialog, GWLP_USERDATA));
+      wchar_t current[MAX_PATH] = {};
+      if (folder != nullptr && ::GetCurrentDirectoryW(MAX_PATH, current) != 0) *folder = current;
+    }
+    return 0;
   }
 
   // The older save-file dialog with template 105 shows folders and drives only; the folder
@@ -162,18 +176,27 @@ class Wizard {
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrInitialDir = start.c_str();
     ofn.lpTemplateName = MAKEINTRESOURCEW(IDD_FOLDER_PICKER);
-    ofn.Flags = OFN_ENABLETEMPLATE | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_NOVALIDATE;
+    std::wstring current;
+    ofn.Flags = OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
+                OFN_NOVALIDATE;
+    ofn.lpfnHook = &PickerHook;
+    ofn.lCustData = reinterpret_cast<LPARAM>(&current);
     if (::GetSaveFileNameW(&ofn)) {
-      std::wstring chosen(file);
-      chosen.resize(ofn.nFileOffset);
-      ::SetDlgItemTextW(page, IDC_FOLDER_EDIT, chosen.c_str());
+      // The folder part of the returned path, or where the dialog stood at OK when the path
+      // came back without one.
+      std::string chosen = FolderOfPath(ToUtf8(file));
+      if (chosen.empty() && !current.empty()) {
+        chosen = ToUtf8(current);
+        if (!chosen.ends_with('\\')) chosen += '\\';
+      }
+      if (!chosen.empty()) ::SetDlgItemTextW(page, IDC_FOLDER_EDIT, ToWide(chosen).c_str());
     }
     ::SetCurrentDirectoryW(ToWide(product_.place.setupFolder).c_str());
   }
 
   // --- page 107: shortcuts ---
   static INT_PTR CALLBACK ShortcutPage(HWND page, UINT message, WPARAM, LPARAM lparam) {
-    return GuardedDialogCall(page, [&]() -> INT_PTR {
+    return pelimo::win32::GuardHandler([&]() -> INT_PTR {
       Wizard* self = Of(page, message, lparam);
       if (self == nullptr) return FALSE;
       switch (message) {
@@ -199,12 +222,12 @@ class Wizard {
         default:
           return FALSE;
       }
-    });
+    }, INT_PTR{FALSE});
   }
 
   // --- page 103: copying, one step per posted message so the window stays alive ---
   static INT_PTR CALLBACK CopyingPage(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    return GuardedDialogCall(page, [&]() -> INT_PTR {
+    return pelimo::win32::GuardHandler([&]() -> INT_PTR {
       Wizard* self = Of(page, message, lparam);
       if (self == nullptr) return FALSE;
       switch (message) {
@@ -249,7 +272,7 @@ class Wizard {
         default:
           return FALSE;
       }
-    });
+    }, INT_PTR{FALSE});
   }
 
   void RunStep(HWND page, int step) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+#include "core/text/ascii.h"
 #include "core/text/cp932.h"
 #include "driver.h"
 #include "platform/win32/setup_machine_win32.h"
@@ -396,6 +397,50 @@ TEST_F(SetupWineTest, DeleteAtRebootIsRecordedBySystem) {
   ASSERT_EQ(status, ERROR_SUCCESS);
   std::wstring all(data.data(), bytes / sizeof(wchar_t));
   EXPECT_NE(all.find(ToWide(NameOfPath(file))), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace pelimo::setup::win32
+
+namespace pelimo::setup::win32 {
+namespace {
+
+TEST_F(SetupWineTest, TheFolderPickerPutsTheChosenFolderIntoTheEdit) {
+  WriteInf("1=Pelimo.exe\r\n");
+  SetupProduct product = Load();
+  product.place.windowsFolder = "C:\\windows\\";
+  std::string chosen;
+  std::vector<std::string> labels;
+  bool fileNameHidden = false;
+  RunWizard(product, [&](HWND sheet) {
+    ASSERT_TRUE(WaitUntil([&] { return PageId(CurrentPage(sheet)) == 100; }));
+    HWND page = CurrentPage(sheet);
+    Click(page, 1002);
+    HWND picker = WaitFor([] { return TopWindow(L"インストール先の選択"); });
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(picker) != FALSE; }));
+    Sleep(200);
+    for (HWND child = GetWindow(picker, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t text[64] = {};
+      GetWindowTextW(child, text, 64);
+      // The captions shown; the folder line (stc1) and the drive list change with the folder.
+      const bool shown = (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0;
+      if (shown && text[0] != 0 && GetDlgCtrlID(child) != 0x0440 && GetDlgCtrlID(child) != 0x0471) {
+        labels.push_back(ToUtf8(text));
+      }
+    }
+    fileNameHidden = (GetWindowLongW(GetDlgItem(picker, 0x0480), GWL_STYLE) & WS_VISIBLE) == 0;
+    Sleep(300);
+    Click(picker, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return TopWindow(L"インストール先の選択") == nullptr; }));
+    chosen = ControlText(page, 1001);
+    PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(labels, (std::vector<std::string>{"フォルダ(&D):", "ドライブ(&V):", "OK", "ｷｬﾝｾﾙ"}));
+  EXPECT_TRUE(fileNameHidden);
+  // The picker starts in the root of the Windows drive.
+  EXPECT_TRUE(EqualsIgnoringAsciiCase(chosen, "C:\\")) << chosen;
 }
 
 }  // namespace
