@@ -58,6 +58,11 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   if [ ! -f "$media/chimes.wav" ]; then
     python3 "$here/system_sounds.py" "$media"
   fi
+  # Windows opens a text document (the help command's Readme.txt) with its editor; Wine's
+  # prefix knows the editor but not that ".txt" files belong to it.
+  if [ ! -f "$WINEPREFIX/.pelimo-txt-open" ]; then
+    wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1 && touch "$WINEPREFIX/.pelimo-txt-open"
+  fi
 ) 9>"$WINEPREFIX.lock"
 
 wine "$@"
