@@ -11,7 +11,7 @@ packages=(
   wine wine32:i386
   xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk
   dovecot-core dovecot-pop3d
-  python3 clang libclang-rt-14-dev
+  python3 clang libclang-rt-14-dev locales
 )
 
 missing=()

@@ -75,12 +75,19 @@ if [ -z "${DISPLAY:-}" ]; then
   own_display=1
 fi
 
+# Pelimo is made for a Japanese Windows, so under Wine it runs in the Japanese locale: the
+# system's own texts (message box buttons, the editor the help command opens) are Japanese and
+# the Shift_JIS Readme.txt reads right.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+  "${sudo_cmd[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8 || echo "run.sh: no Japanese locale; Wine's own texts stay in English" >&2
+fi
+
 # The data folder as the program sees it: Wine's drive Z: is the Unix root.
 windows_data="Z:$(echo "$data" | tr '/' '\\')"
 echo "== Pelimo (Wine, display $DISPLAY)"
 # The first run of a prefix sets it up; do that before the clock below starts.
 bash scripts/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
-PELIMO_DATA_DIR="$windows_data" bash scripts/wine-run.sh "$build/win32/bin/Pelimo.exe" >"$demo/wine.log" 2>&1 &
+LC_ALL=ja_JP.UTF-8 PELIMO_DATA_DIR="$windows_data" bash scripts/wine-run.sh "$build/win32/bin/Pelimo.exe" >"$demo/wine.log" 2>&1 &
 pelimo=$!
 
 if [ -z "$own_display" ]; then
