@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "check/balloon/markup.h"
+#include "core/settings/derived.h"
 
 namespace pelimo {
 
@@ -49,7 +50,7 @@ BalloonLook LookOfBalloon(int balloonKind, const AppSettings& app) {
 
 long long DisplayTimeMs(const CycleState& state, const AppSettings& app) {
   if (state.DoubleClickCheck && app.DblTimeFG == 1) return static_cast<long long>(app.DblTime) * 1000;
-  return static_cast<long long>(app.Kankaku) * 60000;
+  return MailIntervalMs(app);
 }
 
 bool IsOpenableWebAddress(std::string_view target) {
@@ -104,7 +105,7 @@ void BalloonBehaviour::FadeOutBalloon() {
   } else {
     ports_.surface.SetAlphaBlending(false);
   }
-  ports_.surface.SetCharacterOpacity(kOpaque - settings_.App.AlphaLevel);
+  ports_.surface.SetCharacterOpacity(CharacterOpacity(settings_.App));
   animating_ = false;
 }
 

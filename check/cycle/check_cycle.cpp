@@ -3,14 +3,9 @@
 #include <stdexcept>
 
 #include "check/balloon/balloon_text.h"
+#include "core/settings/derived.h"
 
 namespace pelimo {
-
-namespace {
-
-constexpr int kFullOpacity = 255;
-
-}  // namespace
 
 std::string CheckLogHeader(const std::string& longTime) {
   return "【 " + longTime + "】\r\n" + std::string(45, '=') + "\r\n";
@@ -116,7 +111,7 @@ void CheckCycle::ShowDialog() {
   } else {
     ports_.character.PutAtBottom();
   }
-  ports_.character.SetOpacity(kFullOpacity - settings_.App.AlphaLevel);
+  ports_.character.SetOpacity(CharacterOpacity(settings_.App));
 }
 
 void CheckCycle::ReportError(const std::exception& error) {

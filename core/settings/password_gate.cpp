@@ -1,6 +1,6 @@
 #include "core/settings/password_gate.h"
 
-#include <algorithm>
+#include "core/settings/derived.h"
 
 namespace pelimo {
 
@@ -13,7 +13,7 @@ bool SettingsGateOpens(const AppSettings& app, const std::string& entered) {
 }
 
 CharacterAfterSettings CharacterStateAfterSettings(const AppSettings& app) {
-  return {std::clamp(255 - app.AlphaLevel, 0, 255), app.MostTop == 1};
+  return {CharacterOpacity(app), app.MostTop == 1};
 }
 
 }  // namespace pelimo

@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/lists/list_file.h"
 #include "core/settings/colors.h"
+#include "core/settings/derived.h"
 #include "core/settings/password.h"
 #include "core/settings/profile_file.h"
 #include "core/text/cp932.h"
@@ -308,9 +309,9 @@ SettingsLoadResult Ini_Read(const std::string& fileName, bool conversionAllowed,
   AppSettings& app = loaded.App;
   // 32767 parks the character off screen for a second monitor that may be gone.
   if (app.Left == 32767 && system.MonitorCount() == 1) app.Left = 100;
-  result.opacity = 255 - app.AlphaLevel;
+  result.opacity = CharacterOpacity(app);
   ApplyFileFallbacks(app, folders, system);
-  result.mailTimerIntervalMs = static_cast<std::int64_t>(app.Kankaku) * 60000;
+  result.mailTimerIntervalMs = MailIntervalMs(app);
 
   settings = std::move(loaded);
   return result;

@@ -1,4 +1,5 @@
 #include "ui/win32/form_main.h"
+#include "core/settings/derived.h"
 #include "ui/win32/settings/open_settings.h"
 
 #include <commctrl.h>
@@ -91,7 +92,7 @@ class CommandScope {
     form_.SetOpacity(kFullOpacity);
   }
   ~CommandScope() {
-    form_.SetOpacity(kFullOpacity - form_.settings.App.AlphaLevel);
+    form_.SetOpacity(CharacterOpacity(form_.settings.App));
     form_.Enable();
   }
 
@@ -263,13 +264,14 @@ void TFormMain::FormCreate() {
         WriteErrorLogLine(ErrorClassName(error), error.what());
       }
     }
+    fileLeft_ = settings.App.Left;
     SetWindowPos(hwnd(), nullptr, settings.App.Left, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     pelimo::SnapToTaskbar(hwnd(), PictureHeight);
     ShapeWindow();
     CreateHint();
     ApplyWindowOrder(false);
-    SetOpacity(kFullOpacity - settings.App.AlphaLevel);
+    SetOpacity(CharacterOpacity(settings.App));
     FirstActivation = true;
   } catch (const std::exception& error) {
     // The window comes up with what was set so far.
@@ -407,10 +409,27 @@ void TFormMain::ImageMouseMove(bool leftButtonDown) {
   if (kept != left) MoveWindowLeft(kept);
   if (leftButtonDown) {
     ReleaseCapture();
+    // The system's move loop; it returns when the user lets go.
     SendMessageW(hwnd(), WM_SYSCOMMAND, kDragMove, 0);
   }
-  const SettingsSaveResult saved = WriteLeftSetting(SettingsPath(), WindowLeft());
-  if (!saved.ok) throw std::runtime_error(saved.error);
+  StoreLeft();
+}
+
+void TFormMain::StoreLeft() {
+  // settings.App.Left follows the window (WM_MOVE); the file hears of it once the character
+  // has come to rest somewhere new, not on every move of the pointer over it.
+  settings.App.Left = WindowLeft();
+  if (settings.App.Left == fileLeft_) return;
+  fileLeft_ = settings.App.Left;
+  const SettingsSaveResult saved = WriteLeftSetting(SettingsPath(), settings.App.Left);
+  if (saved.ok) {
+    leftWriteFailing_ = false;
+    return;
+  }
+  // A position that cannot be stored is no reason to stop a check that is running or to
+  // start the timers again: it is logged, once until a write succeeds again.
+  if (!leftWriteFailing_) WriteErrorLogLine("ESettingsWrite", saved.error);
+  leftWriteFailing_ = true;
 }
 
 void TFormMain::ApplyWindowOrder(bool focus) {
@@ -757,6 +776,9 @@ LRESULT TFormMain::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_DRAWITEM:
       if (sideBar_.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam))) return TRUE;
+      break;
+    case WM_MOVE:
+      settings.App.Left = WindowLeft();
       break;
     case WM_MOVING: {
       // Sideways only: the proposed rectangle keeps the window's current top and bottom.

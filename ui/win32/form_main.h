@@ -135,6 +135,8 @@ class TFormMain final : public win32::Window,
   void FormDestroy();
   void TimerTimer();
   void ImageMouseMove(bool leftButtonDown);
+  // Writes the single key "Left" when the window stands elsewhere than the file says.
+  void StoreLeft();
   void ChangeCharacter();
   void ApplyWindowOrder(bool focus);
   void LogAppException(const std::exception& error) override;
@@ -212,6 +214,9 @@ class TFormMain final : public win32::Window,
   bool mailTimerEnabled_ = true;
   long long mailTimerIntervalMs_ = 60000;
   bool waitCursor_ = false;
+  // "Left" as the settings file holds it, and whether the last write of it failed.
+  int fileLeft_ = -1;
+  bool leftWriteFailing_ = false;
   std::unique_ptr<SpeechLibrary> speech_;
   // Every error that leaves a handler of any window comes here from FormCreate on.
   std::optional<win32::ScopedAppErrorHandler> errorHandler_;

@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/text/cp932.h"
 #include "test_support.h"
+#include "platform/win32/wide.h"
 #include "ui/win32/form_main.h"
 
 namespace pelimo {
@@ -194,6 +195,62 @@ TEST_F(FormTest, MouseMoveKeepsTheCharacterOnItsMonitorAndStoresLeft) {
   SendMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(WindowRect(hwnd_).left, screen - 118);
   EXPECT_NE(Ini().find("Left=" + std::to_string(screen - 118) + "\r\n"), std::string::npos) << Ini();
+}
+
+// The window's position is kept in memory as it moves; the file is written when the
+// character stands somewhere new, once, and not for every move of the pointer over it.
+TEST_F(FormTest, LeftIsWrittenOnceWhenTheCharacterHasMoved) {
+  Start("Left=300\r\n");
+  const int start = WindowRect(hwnd_).left;
+  ASSERT_EQ(form_->settings.App.Left, start);
+  auto fileWithLeft = [&](int left) {
+    std::string ini = Ini();
+    const std::size_t at = ini.find("Left=");
+    ini.replace(at, ini.find("\r\n", at) - at, "Left=" + std::to_string(left));
+    test::WriteFile(data_.path() + "Pelm.ini", ini);
+  };
+  // A marker in the file shows whether anything was written.
+  fileWithLeft(777);
+  SendMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_NE(Ini().find("Left=777\r\n"), std::string::npos) << "written without a move";
+
+  // Where a drag ends: memory follows the window at once, the file at the next pointer event.
+  SetWindowPos(hwnd_, nullptr, start + 120, WindowRect(hwnd_).top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(form_->settings.App.Left, start + 120);
+  SendMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_NE(Ini().find("Left=" + std::to_string(start + 120) + "\r\n"), std::string::npos) << Ini();
+
+  fileWithLeft(777);
+  SendMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM(6, 6));
+  SendMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM(7, 7));
+  EXPECT_NE(Ini().find("Left=777\r\n"), std::string::npos) << "written again for the same place";
+  EXPECT_TRUE(LogLines().empty());
+}
+
+// A position that cannot be stored is logged once, and a check that is running stays as it
+// is: no re-arming of the timers.
+TEST_F(FormTest, ALeftThatCannotBeWrittenIsLoggedOnceAndLeavesTheCheckAlone) {
+  Start("Left=300\r\n");
+  const std::wstring ini = win32::ToWide(data_.path() + "Pelm.ini");
+  // A folder in the file's place: no write can replace it (a read-only file would do on
+  // Windows; Wine run as root writes over one).
+  ASSERT_TRUE(DeleteFileW(ini.c_str()));
+  ASSERT_TRUE(CreateDirectoryW(ini.c_str(), nullptr));
+  form_->Disable();
+  form_->state.CheckRunning = true;
+  const int start = WindowRect(hwnd_).left;
+  for (int step = 1; step <= 3; ++step) {
+    SetWindowPos(hwnd_, nullptr, start + 30 * step, WindowRect(hwnd_).top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  }
+  EXPECT_EQ(form_->settings.App.Left, start + 90);
+  ASSERT_EQ(LogLines().size(), 1u);
+  EXPECT_NE(LogLines()[0].find("Pelm.ini"), std::string::npos) << LogLines()[0];
+  EXPECT_TRUE(form_->state.CheckRunning);
+  EXPECT_FALSE(form_->Enabled());
+  form_->state.CheckRunning = false;
+  RemoveDirectoryW(ini.c_str());
 }
 
 TEST_F(FormTest, WheelOverThePictureChangesTheOrderOnly) {

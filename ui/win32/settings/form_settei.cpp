@@ -9,6 +9,7 @@
 
 #include "core/files.h"
 #include "core/lists/list_file.h"
+#include "core/settings/derived.h"
 #include "core/settings/export_file.h"
 #include "core/text/ascii.h"
 #include "ui/win32/base/controls.h"
@@ -307,8 +308,8 @@ bool TFormSettei::ApplySettings() {
   model = stored;
   if (host_.settingsApplied) {
     SettingsLoadResult applied;
-    applied.opacity = 255 - stored.App.AlphaLevel;
-    applied.mailTimerIntervalMs = static_cast<std::int64_t>(stored.App.Kankaku) * 60000;
+    applied.opacity = CharacterOpacity(stored.App);
+    applied.mailTimerIntervalMs = MailIntervalMs(stored.App);
     host_.settingsApplied(applied);
   }
   return true;
