@@ -23,6 +23,7 @@
 #include "net/update_download.h"
 #include "platform/http_client.h"
 #include "ui/win32/balloon/main_window_balloon.h"
+#include "ui/win32/base/japanese_font.h"
 #include "platform/clock.h"
 #include "platform/socket_connector.h"
 #include "platform/system_services.h"
@@ -324,6 +325,8 @@ void TFormMain::CreateHint() {
   tool.uId = reinterpret_cast<UINT_PTR>(hwnd());
   tool.lpszText = const_cast<wchar_t*>(L"");
   SendMessageW(hint_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  // The hint is Japanese: in the program's Japanese face, not the system's tooltip font.
+  SendMessageW(hint_, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
   SendMessageW(hint_, TTM_SETMAXTIPWIDTH, 0, 400);
   SendMessageW(hint_, TTM_SETDELAYTIME, TTDT_INITIAL, kHintPauseMs);
   SendMessageW(hint_, TTM_SETDELAYTIME, TTDT_RESHOW, kHintShortPauseMs);

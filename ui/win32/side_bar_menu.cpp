@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/win32/base/japanese_font.h"
+
 namespace pelimo {
 namespace {
 
@@ -29,8 +31,8 @@ void FillSolid(HDC dc, const RECT& r, COLORREF colour) {
 }  // namespace
 
 SideBarMenu::SideBarMenu()
-    : font_(CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS UI Gothic")),
+    // The menu's usual face where it is installed, else one with Japanese glyphs.
+    : font_(win32::CreateUiFont(win32::ChooseJapaneseFace(L"MS UI Gothic"), 12)),
       // Written bottom to top: escapement of 90 degrees.
       bandFont_(CreateFontW(-15, 0, 900, 900, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, L"Arial")) {}

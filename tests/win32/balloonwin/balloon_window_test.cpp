@@ -1,15 +1,18 @@
 // TFormMessage as a real window under Wine, with recording players and a recording shell.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 
 #include "../../portable/balloonwin/fakes.h"
+#include "platform/win32/wide.h"
 #include "support.h"
 #include "ui/win32/balloon/ask_with_check_box.h"
 #include "ui/win32/balloon/form_message.h"
 #include "ui/win32/base/app_error.h"
+#include "ui/win32/base/japanese_font.h"
 #include "ui/win32/balloon/system_desktop.h"
 
 namespace pelimo {
@@ -466,6 +469,21 @@ TEST_F(BalloonWindowTest, AnErrorInItsOwnHandlerIsReportedAndClosesTheBalloon) {
   EXPECT_EQ(errors, std::vector<std::string>{"fade failed"});
   // The modal loop gave the character back.
   EXPECT_TRUE(IsWindowEnabled(character->hwnd()));
+}
+
+// Whatever face the settings name, the balloon writes in one that has Japanese glyphs: in the
+// test prefix (where "ＭＳ Ｐゴシック" is mapped to an installed font) and in a bare prefix
+// without font replacements, where the default face is not installed at all.
+TEST_F(BalloonWindowTest, TheTextIsInAFaceWithJapaneseGlyphs) {
+  settings.App.FontName = "Pelimo No Such Face";
+  std::wstring face;
+  Show(200, kMailText, [&](TFormMessage& form) {
+    face = form.label().face();
+    // Test-only: PELIMO_TEST_HOLD_MS keeps the balloon up for a screenshot of the text.
+    if (const char* hold = std::getenv("PELIMO_TEST_HOLD_MS")) test::Pump(std::atoi(hold));
+  });
+  EXPECT_NE(face, L"Pelimo No Such Face");
+  EXPECT_TRUE(win32::FaceHasJapaneseGlyphs(face)) << win32::ToUtf8(face);
 }
 
 }  // namespace

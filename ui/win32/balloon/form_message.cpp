@@ -7,6 +7,7 @@
 
 #include "ui/win32/balloon/system_desktop.h"
 #include "ui/win32/base/app_error.h"
+#include "ui/win32/base/japanese_font.h"
 #include "ui/win32/desktop.h"
 #include "platform/win32/winmm_audio.h"
 #include "platform/win32/wide.h"
@@ -90,7 +91,9 @@ bool TFormMessage::FormCreate() {
   label_.Create(hwnd(), 0, 0);
   label_.SetCursor(LoadCursorW(nullptr, IDC_HAND));
   if (!label_.SetFont(win32::ToWide(look.fontName), kFontPixels)) {
-    label_.SetFont(win32::ToWide(kBalloonDefaultFont), kFontPixels);
+    // The default face, or where it is not installed (a Windows without the Japanese fonts, a
+    // bare Wine) an installed face with Japanese glyphs: never a balloon of empty boxes.
+    label_.SetFont(win32::ChooseJapaneseFace(win32::ToWide(kBalloonDefaultFont)), kFontPixels);
     if (state.BalloonKind != kBalloonKindReminder && state.BalloonKind != kBalloonKindNotice) {
       app.FontName = kBalloonDefaultFont;
     }

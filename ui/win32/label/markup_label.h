@@ -50,6 +50,7 @@ class MarkupLabel : public Window {
   // Face name and character height in pixels. False, and nothing changes, when the family
   // is not installed. Lays the text out again.
   bool SetFont(const std::wstring& face, int pixel_height);
+  const std::wstring& face() const { return fonts_->face(); }
   void SetColours(COLORREF text, COLORREF background);
   void SetIcons(const IconStrip* icons);
   // The pointer over the label away from anchors (an arrow unless set); anchors show a hand.
