@@ -1,5 +1,6 @@
 #include "check/filter/message_filter.h"
 
+#include <algorithm>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -21,13 +22,15 @@ using pop3::ErrorKind;
 struct FetchedHeader {
   int number = 0;
   bool present = false;
+  bool cut = false;  // past a bound: read as far as it was kept
   HeaderValues values;
 };
 
-// "-ERR" leaves the session usable; everything else that is not ok means the connection is
-// gone (or was never there) and nothing more can be asked of the server.
+// "-ERR" and a reply cut at a bound leave the session usable; everything else that is not ok
+// means the connection is gone (or was never there) and nothing more can be asked of it.
 bool ConnectionLost(const pop3::Status& status) {
-  return !status.ok() && status.kind() != ErrorKind::kServerError;
+  return !status.ok() && status.kind() != ErrorKind::kServerError &&
+         status.kind() != ErrorKind::kReplyCut;
 }
 
 ListedMessage MakeListed(HeaderValues values, const Settings& settings, const TextWidth& width) {
@@ -66,6 +69,10 @@ class Examination {
     std::vector<ListedMessage> listed;
     for (FetchedHeader& h : headers) {
       if (!h.present) continue;
+      if (h.cut) {
+        state.CheckLog += "ERR_Message : メール(" + std::to_string(h.number) +
+                          ")のヘッダーが長すぎるため、一部を省いて読みました。\r\n";
+      }
       // Spam and read mail count as being on the server too: deleting spam is a change.
       const std::string messageId = h.values.MessageId;
       const HeaderValues& v = h.values;
@@ -100,6 +107,9 @@ class Examination {
  private:
   std::vector<FetchedHeader> FetchHeaders(int count) {
     std::vector<FetchedHeader> headers;
+    // The client refuses counts beyond its bound before anything is sized by them; the bound
+    // is applied here as well, so no caller can size this by a server's number.
+    count = std::min(count, client_.limits().max_messages);
     if (count <= 0) return headers;
     std::vector<int> numbers(static_cast<std::size_t>(count));
     std::iota(numbers.begin(), numbers.end(), 1);
@@ -110,6 +120,7 @@ class Examination {
           h.number = m.number;
           if (m.status.ok()) {
             h.present = true;
+            h.cut = m.cut;
             h.values = ReadHeaderValues(m.text, variant_);
           }
           headers.push_back(std::move(h));

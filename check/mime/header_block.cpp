@@ -82,10 +82,6 @@ HeaderBlock HeaderBlock::Parse(std::string_view raw) {
     if (colon == std::string_view::npos) continue;
     const auto name = FieldName(line, colon);
     if (!name) continue;
-    if (block.fields_.size() == kMaxFieldCount) {
-      block.truncated_ = true;
-      continue;
-    }
     block.fields_.push_back(HeaderField{std::string(*name), {}});
     current = &block.fields_.back();
     currentFull = false;

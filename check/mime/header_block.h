@@ -10,9 +10,11 @@
 // blanks around them trimmed); decoding them is the job of header_text.h and friends, because
 // which decoding applies depends on the field.
 //
-// Whatever the server sends, the work is bounded: at most kMaxHeaderBlockBytes of input are
-// looked at, a field value is cut at kMaxFieldBytes and at most kMaxFieldCount fields are kept.
-// Anything beyond is dropped and `truncated()` says so.
+// Whatever the server sends, the work is bounded by bytes: at most kMaxHeaderBlockBytes of
+// input are looked at and a field value is cut at kMaxFieldBytes. Anything beyond is dropped
+// and `truncated()` says so. The number of fields is not bounded on its own (the input bound
+// already limits it): a header padded with thousands of junk fields must still yield the From
+// and Subject that come after them.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +27,6 @@ namespace pelimo {
 
 inline constexpr std::size_t kMaxHeaderBlockBytes = 512 * 1024;
 inline constexpr std::size_t kMaxFieldBytes = 64 * 1024;
-inline constexpr std::size_t kMaxFieldCount = 4096;
 
 struct HeaderField {
   std::string name;   // as sent, e.g. "Message-Id"

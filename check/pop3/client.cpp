@@ -8,6 +8,12 @@ namespace pelimo::pop3 {
 namespace {
 
 constexpr std::size_t kReceiveChunk = 64 * 1024;
+// Real capability lists are a few hundred bytes.
+constexpr std::size_t kCapabilitiesKept = 64 * 1024;
+// A LIST line is "number size": beyond this per allowed message the listing holds too many.
+constexpr std::size_t kListBytesPerMessage = 32;
+// A UIDL line: a number, a blank, up to 70 characters of id, CR LF.
+constexpr std::size_t kUidlBytesPerMessage = 84;
 
 std::string Excerpt(std::string_view line) { return PrintableExcerpt(line, 200); }
 
@@ -41,6 +47,11 @@ std::string TopCommand(int number, int lines) {
   return NumberedCommand("TOP", number) + " " + std::to_string(lines);
 }
 
+std::string TooManyMessages(std::size_t max_messages) {
+  return "サーバー上のメールが多すぎます(確認できるのは " + std::to_string(max_messages) +
+         " 通までです)";
+}
+
 Status BadNumber(int number) {
   return {ErrorKind::kBadArgument, "メッセージ番号が不正です: " + std::to_string(number)};
 }
@@ -53,7 +64,10 @@ Status BadNumber(int number) {
 class Client::CommandScope {
  public:
   explicit CommandScope(Client& client) : client_(client), entered_(!client.in_command_) {
-    if (entered_) client_.in_command_ = true;
+    if (!entered_) return;
+    client_.in_command_ = true;
+    client_.exchange_start_ = client_.connector_.Now();
+    client_.exchange_bytes_ = 0;
   }
   ~CommandScope() {
     if (!entered_) return;
@@ -144,8 +158,24 @@ Status Client::SendCommand(std::string_view command) {
   return Send(line);
 }
 
+std::chrono::milliseconds Client::ExchangeTimeLeft() const {
+  const auto credit = std::chrono::milliseconds(
+      static_cast<long long>(exchange_bytes_ * 1000 / std::max<std::size_t>(1, limits_.min_reply_rate)));
+  const auto allowed = timeout_ * std::max(1, limits_.reply_grace_timeouts) + credit;
+  return allowed - (connector_.Now() - exchange_start_);
+}
+
+Status Client::TooSlow() {
+  return FailConnection({ErrorKind::kTimeout,
+                         "サーバーの応答が遅すぎるため打ち切りました(" +
+                             Seconds(connector_.Now() - exchange_start_) + "秒)"});
+}
+
 Status Client::Fill() {
   if (abort_requested_) return FailConnection(Aborted());
+  const std::chrono::milliseconds left = ExchangeTimeLeft();
+  if (left.count() <= 0) return TooSlow();
+  const std::chrono::milliseconds wait = std::min(timeout_, left);
   if (rx_pos_ == rx_.size()) {
     rx_.clear();
     rx_pos_ = 0;
@@ -154,8 +184,10 @@ Status Client::Fill() {
     rx_pos_ = 0;
   }
   if (!chunk_) chunk_ = std::make_unique<char[]>(kReceiveChunk);
-  IoResult io = transport_->Receive(chunk_.get(), kReceiveChunk, timeout_);
+  IoResult io = transport_->Receive(chunk_.get(), kReceiveChunk, wait);
+  if (io.status == IoStatus::kTimedOut && wait < timeout_) return TooSlow();
   if (io.status != IoStatus::kOk) return IoFailure(io);
+  exchange_bytes_ += io.bytes;
   rx_.append(chunk_.get(), io.bytes);
   return {};
 }
@@ -184,18 +216,15 @@ Status Client::ReadStatusLine() {
                              std::to_string(limits_.max_status_line) + " バイト超)"});
 }
 
-Status Client::ReadMultiLine(std::string& out) {
-  MultiLineDecoder decoder(limits_.max_data_line, limits_.max_reply);
+Status Client::ReadMultiLine(std::string& out, std::size_t max_kept, std::size_t max_line) {
+  MultiLineDecoder decoder(max_line, std::min(max_kept, limits_.max_reply), limits_.max_reply);
+  last_reply_cut_ = false;
   for (;;) {
     rx_pos_ += decoder.Feed(std::string_view(rx_).substr(rx_pos_), out);
     switch (decoder.outcome()) {
       case MultiLineDecoder::Outcome::kDone:
+        last_reply_cut_ = decoder.line_cut() || decoder.kept_cut();
         return {};
-      case MultiLineDecoder::Outcome::kLineTooLong:
-        out.clear();
-        return FailConnection({ErrorKind::kLineTooLong,
-                               "サーバーの応答の行が長すぎます(" +
-                                   std::to_string(limits_.max_data_line) + " バイト超)"});
       case MultiLineDecoder::Outcome::kTooLarge:
         out.clear();
         return FailConnection({ErrorKind::kReplyTooLarge,
@@ -226,11 +255,12 @@ Status Client::Simple(std::string_view command) {
   return FailConnection(NotPop3(last_reply_));
 }
 
-Result<std::string> Client::MultiLineCommand(std::string_view command) {
+Result<std::string> Client::MultiLineCommand(std::string_view command, std::size_t max_kept,
+                                             std::size_t max_line) {
   Status s = Simple(command);
   if (!s.ok()) return s;
   std::string body;
-  s = ReadMultiLine(body);
+  s = ReadMultiLine(body, max_kept, max_line);
   if (!s.ok()) return s;
   return body;
 }
@@ -325,7 +355,7 @@ Status Client::EnsureCapabilities() {
   switch (ClassifyStatusLine(last_reply_)) {
     case StatusKind::kOk: {
       std::string body;
-      s = ReadMultiLine(body);
+      s = ReadMultiLine(body, kCapabilitiesKept, limits_.max_data_line);
       if (!s.ok()) return s;
       capabilities_ = ParseCapabilities(body);
       capabilities_known_ = true;
@@ -365,6 +395,11 @@ Result<StatReply> Client::Stat() {
   if (!reply) {
     return Status(ErrorKind::kProtocol, "STAT の応答が不正です: " + Excerpt(last_reply_));
   }
+  if (reply->count > limits_.max_messages) {
+    return Status(ErrorKind::kReplyCut,
+                  TooManyMessages(static_cast<std::size_t>(std::max(0, limits_.max_messages))) +
+                      ": " + Excerpt(last_reply_));
+  }
   return *reply;
 }
 
@@ -372,10 +407,17 @@ Result<std::vector<ListEntry>> Client::List() {
   CommandScope scope(*this);
   if (!scope.entered()) return Busy();
   if (Status s = CheckCommand("LIST", {State::kTransaction}); !s.ok()) return s;
-  Result<std::string> body = MultiLineCommand("LIST");
+  const std::size_t max_messages = static_cast<std::size_t>(std::max(0, limits_.max_messages));
+  Result<std::string> body = MultiLineCommand("LIST", max_messages * kListBytesPerMessage,
+                                              limits_.max_data_line);
   if (!body.ok()) return body.status();
   std::vector<ListEntry> entries;
-  for (std::string_view line : SplitLines(*body)) {
+  const std::vector<std::string_view> lines = SplitLines(*body);
+  if (last_reply_cut_ || lines.size() > max_messages) {
+    return Status(ErrorKind::kReplyCut, TooManyMessages(max_messages));
+  }
+  entries.reserve(lines.size());
+  for (std::string_view line : lines) {
     std::optional<ListEntry> entry = ParseListLine(line);
     if (!entry) {
       return Status(ErrorKind::kProtocol, "LIST の応答が不正です: " + Excerpt(line));
@@ -389,10 +431,17 @@ Result<std::vector<UidlEntry>> Client::Uidl() {
   CommandScope scope(*this);
   if (!scope.entered()) return Busy();
   if (Status s = CheckCommand("UIDL", {State::kTransaction}); !s.ok()) return s;
-  Result<std::string> body = MultiLineCommand("UIDL");
+  const std::size_t max_messages = static_cast<std::size_t>(std::max(0, limits_.max_messages));
+  Result<std::string> body = MultiLineCommand("UIDL", max_messages * kUidlBytesPerMessage,
+                                              limits_.max_data_line);
   if (!body.ok()) return body.status();
+  const std::vector<std::string_view> lines = SplitLines(*body);
+  if (last_reply_cut_ || lines.size() > max_messages) {
+    return Status(ErrorKind::kReplyCut, TooManyMessages(max_messages));
+  }
   std::vector<UidlEntry> entries;
-  for (std::string_view line : SplitLines(*body)) {
+  entries.reserve(lines.size());
+  for (std::string_view line : lines) {
     std::optional<UidlEntry> entry = ParseUidlLine(line);
     if (!entry) {
       return Status(ErrorKind::kProtocol, "UIDL の応答が不正です: " + Excerpt(line));
@@ -410,7 +459,8 @@ Result<std::string> Client::Top(int number, int lines) {
   if (lines < 0) {
     return Status(ErrorKind::kBadArgument, "TOP の行数が不正です: " + std::to_string(lines));
   }
-  return MultiLineCommand(TopCommand(number, lines));
+  return MultiLineCommand(TopCommand(number, lines), limits_.max_header,
+                          limits_.max_header_line);
 }
 
 Result<std::string> Client::Retr(int number) {
@@ -418,7 +468,14 @@ Result<std::string> Client::Retr(int number) {
   if (!scope.entered()) return Busy();
   if (Status s = CheckCommand("RETR", {State::kTransaction}); !s.ok()) return s;
   if (number < 1) return BadNumber(number);
-  return MultiLineCommand(NumberedCommand("RETR", number));
+  Result<std::string> message = MultiLineCommand(NumberedCommand("RETR", number), limits_.max_reply,
+                                                    limits_.max_data_line);
+  if (message.ok() && last_reply_cut_) {
+    return Status(ErrorKind::kReplyCut,
+                  "メール(" + std::to_string(number) + ")に長すぎる行(" +
+                      std::to_string(limits_.max_data_line) + " バイト超)があります");
+  }
+  return message;
 }
 
 Status Client::Dele(int number) {
@@ -433,8 +490,11 @@ Status Client::ReadTopReply(FetchedMessage& message) {
   Status s = ReadStatusLine();
   if (!s.ok()) return s;
   switch (ClassifyStatusLine(last_reply_)) {
-    case StatusKind::kOk:
-      return ReadMultiLine(message.text);
+    case StatusKind::kOk: {
+      Status s = ReadMultiLine(message.text, limits_.max_header, limits_.max_header_line);
+      message.cut = last_reply_cut_;
+      return s;
+    }
     case StatusKind::kErr:
       message.status = ServerError(last_reply_);
       return {};

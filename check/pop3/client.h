@@ -9,9 +9,12 @@
 //   kProtocol           a reply POP3 does not allow. For a status line that is not +OK/-ERR
 //                       the connection is closed; for a well-formed reply whose content is
 //                       unusable (a non-numeric STAT) the session goes on.
+//   kReplyCut           a reply was read to its end, but a line in it (or the whole of it)
+//                       went past a bound and was cut; the session goes on.
 //   kTimeout, kConnectionClosed, kNetwork, kLineTooLong, kReplyTooLarge, kAborted
 //                       the stream cannot be trusted any more: the connection is closed and
-//                       the state is kDisconnected.
+//                       the state is kDisconnected. kTimeout also ends an exchange that
+//                       takes longer than Limits::reply_grace_timeouts allows (a trickle).
 //   kWrongState, kBadArgument, kBusy
 //                       the caller's mistake; nothing was sent, nothing changed.
 // LastReply() is the last status line received, whatever the outcome.
@@ -49,6 +52,9 @@ struct FetchedMessage {
   int number = 0;
   Status status;     // ok, or kServerError with the server's "-ERR" line
   std::string text;  // the decoded reply (header lines, CR LF ends) when ok
+  // A line past Limits::max_header_line or a header past Limits::max_header was cut; `text`
+  // holds what was kept.
+  bool cut = false;
 };
 
 // Return false to stop the batch early; the client still reads the replies in flight.
@@ -78,20 +84,25 @@ class Client {
   // Remembered for TopBatch(). In kAuthorization or kTransaction.
   Result<Capabilities> Capa();
 
-  // STAT: message count and size. A reply without two numbers is kProtocol.
+  // STAT: message count and size. A reply without two numbers is kProtocol; a count above
+  // Limits::max_messages is kReplyCut (the session goes on).
   Result<StatReply> Stat();
 
-  // LIST without argument: one entry per message. Malformed lines are kProtocol.
+  // LIST without argument: one entry per message. Malformed lines are kProtocol; a listing
+  // of more than Limits::max_messages entries is kReplyCut.
   Result<std::vector<ListEntry>> List();
 
   // UIDL without argument: the unique id of every message. A malformed line is kProtocol;
-  // a server without UIDL answers "-ERR" (kServerError).
+  // a server without UIDL answers "-ERR" (kServerError); a listing of more than
+  // Limits::max_messages entries is kReplyCut.
   Result<std::vector<UidlEntry>> Uidl();
 
-  // TOP n lines: the header and the first `lines` body lines, as decoded text.
+  // TOP n lines: the header and the first `lines` body lines, as decoded text, cut at
+  // Limits::max_header (LastReplyCut() tells).
   Result<std::string> Top(int number, int lines);
 
-  // RETR n: the whole message as decoded text.
+  // RETR n: the whole message as decoded text. A message with a line past
+  // Limits::max_data_line is kReplyCut: only a whole message is handed over.
   Result<std::string> Retr(int number);
 
   // DELE n: marks the message; the server removes it at QUIT.
@@ -123,6 +134,9 @@ class Client {
   std::string_view LastReplyText() const { return StatusText(last_reply_); }
   // After a failed Login(): the same text as that Status's reason. Empty otherwise.
   const std::string& LoginErrorText() const { return login_error_; }
+  // The last multi-line reply was cut at a bound (see FetchedMessage::cut).
+  bool LastReplyCut() const { return last_reply_cut_; }
+  const Limits& limits() const { return limits_; }
 
  private:
   class CommandScope;
@@ -131,12 +145,15 @@ class Client {
   Status Send(std::string_view bytes);
   Status SendCommand(std::string_view command);
   Status ReadStatusLine();
-  Status ReadMultiLine(std::string& out);
+  Status ReadMultiLine(std::string& out, std::size_t max_kept, std::size_t max_line);
   Status Fill();
   Status FailConnection(Status status);
   Status IoFailure(const IoResult& io);
   Status Simple(std::string_view command);  // sends, reads the status line, -ERR is an error
-  Result<std::string> MultiLineCommand(std::string_view command);
+  Result<std::string> MultiLineCommand(std::string_view command, std::size_t max_kept,
+                                       std::size_t max_line);
+  std::chrono::milliseconds ExchangeTimeLeft() const;
+  Status TooSlow();
   Status ReadTopReply(FetchedMessage& message);
   Status EnsureCapabilities();
   void CloseTransport();
@@ -149,6 +166,10 @@ class Client {
   State state_ = State::kDisconnected;
   std::string last_reply_;
   std::string login_error_;
+  bool last_reply_cut_ = false;
+  // The exchange in progress: when it started and what it has received so far.
+  std::chrono::milliseconds exchange_start_{0};
+  std::size_t exchange_bytes_ = 0;
   Capabilities capabilities_;
   bool capabilities_known_ = false;
 

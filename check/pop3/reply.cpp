@@ -121,34 +121,47 @@ Capabilities ParseCapabilities(std::string_view body) {
 
 bool Capabilities::DeletesRetrievedMail() const { return expire == "0"; }
 
-MultiLineDecoder::MultiLineDecoder(std::size_t max_line, std::size_t max_total)
-    : max_line_(max_line), max_total_(max_total) {}
+MultiLineDecoder::MultiLineDecoder(std::size_t max_line, std::size_t max_kept,
+                                   std::size_t max_total)
+    : max_line_(max_line), max_kept_(max_kept), max_total_(max_total) {}
 
-bool MultiLineDecoder::AppendContent(std::string& out, std::string_view bytes) {
-  line_length_ += bytes.size();
-  if (line_length_ > max_line_) {
-    outcome_ = Outcome::kLineTooLong;
-    return false;
-  }
-  total_ += bytes.size();
-  if (total_ > max_total_) {
-    outcome_ = Outcome::kTooLarge;
-    return false;
+void MultiLineDecoder::Keep(std::string& out, std::string_view bytes) {
+  const std::size_t room = max_kept_ - kept_;
+  if (bytes.size() > room) {
+    bytes = bytes.substr(0, room);
+    kept_cut_ = true;
   }
   out.append(bytes);
-  return true;
+  kept_ += bytes.size();
 }
 
-bool MultiLineDecoder::EndLine(std::string& out) {
-  total_ += 2;
-  if (total_ > max_total_) {
-    outcome_ = Outcome::kTooLarge;
-    return false;
+void MultiLineDecoder::AppendContent(std::string& out, std::string_view bytes) {
+  const std::size_t room = line_length_ < max_line_ ? max_line_ - line_length_ : 0;
+  line_length_ += bytes.size();
+  if (bytes.size() > room) {
+    bytes = bytes.substr(0, room);
+    line_cut_ = true;
   }
-  out += "\r\n";
+  Keep(out, bytes);
+}
+
+void MultiLineDecoder::EndLine(std::string& out) {
+  Keep(out, "\r\n");
   line_length_ = 0;
   where_ = Where::kLineStart;
-  return true;
+}
+
+std::size_t MultiLineDecoder::Feed(std::string_view in, std::string& out) {
+  if (outcome_ != Outcome::kNeedMore) return 0;
+  // Only the bytes the wire bound still allows are looked at, so the verdict falls on the
+  // same byte however the input was split.
+  const std::string_view allowed = in.substr(0, max_total_ - consumed_);
+  const std::size_t used = Decode(allowed, out);
+  consumed_ += used;
+  if (outcome_ == Outcome::kNeedMore && used == allowed.size() && in.size() > allowed.size()) {
+    outcome_ = Outcome::kTooLarge;
+  }
+  return used;
 }
 
 // The states, for a line that starts at kLineStart:
@@ -156,7 +169,7 @@ bool MultiLineDecoder::EndLine(std::string& out) {
 //   "." followed by other   a stuffed dot: drop it, the rest is content
 //   CR LF, LF               end of line (written as CR LF)
 //   CR followed by other    the CR is content
-std::size_t MultiLineDecoder::Feed(std::string_view in, std::string& out) {
+std::size_t MultiLineDecoder::Decode(std::string_view in, std::string& out) {
   std::size_t pos = 0;
   while (pos < in.size() && outcome_ == Outcome::kNeedMore) {
     char c = in[pos];
@@ -191,9 +204,9 @@ std::size_t MultiLineDecoder::Feed(std::string_view in, std::string& out) {
       case Where::kAfterCr:
         if (c == '\n') {
           ++pos;
-          if (!EndLine(out)) return pos;
+          EndLine(out);
         } else {
-          if (!AppendContent(out, "\r")) return pos;
+          AppendContent(out, "\r");
           where_ = Where::kInLine;
         }
         break;
@@ -201,7 +214,7 @@ std::size_t MultiLineDecoder::Feed(std::string_view in, std::string& out) {
         // Copy the run up to the next CR or LF in one step; this is the hot path.
         std::size_t end = pos;
         while (end < in.size() && in[end] != '\r' && in[end] != '\n') ++end;
-        if (end > pos && !AppendContent(out, in.substr(pos, end - pos))) return end;
+        if (end > pos) AppendContent(out, in.substr(pos, end - pos));
         pos = end;
         if (pos < in.size()) {
           if (in[pos] == '\r') {
@@ -209,7 +222,7 @@ std::size_t MultiLineDecoder::Feed(std::string_view in, std::string& out) {
             ++pos;
           } else {
             ++pos;
-            if (!EndLine(out)) return pos;
+            EndLine(out);
           }
         }
         break;

@@ -206,6 +206,12 @@ IoResult ScriptedTransport::Receive(char* buffer, std::size_t capacity,
   return {IoStatus::kOk, got, {}};
 }
 
+std::chrono::milliseconds ScriptedConnector::Now() const {
+  std::chrono::milliseconds now{0};
+  for (const auto& session : sessions_) now += session->elapsed;
+  return now;
+}
+
 void ScriptedConnector::AddConnection(Script script) { queue_.emplace_back(std::move(script)); }
 
 void ScriptedConnector::AddFailure(Status status) { queue_.emplace_back(std::move(status)); }

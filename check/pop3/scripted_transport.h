@@ -119,6 +119,8 @@ class ScriptedConnector : public Connector {
 
   bool TlsAvailable() const override { return tls_available_; }
   Result<std::unique_ptr<Transport>> Connect(const ConnectOptions& options) override;
+  // Virtual time: every wait of every session so far, one after the other.
+  std::chrono::milliseconds Now() const override;
 
  private:
   std::deque<std::variant<Script, Status>> queue_;

@@ -17,6 +17,7 @@ std::string_view ErrorKindName(ErrorKind kind) {
     case ErrorKind::kProtocol: return "protocol";
     case ErrorKind::kLineTooLong: return "line-too-long";
     case ErrorKind::kReplyTooLarge: return "reply-too-large";
+    case ErrorKind::kReplyCut: return "reply-cut";
     case ErrorKind::kServerError: return "server";
     case ErrorKind::kUserRejected: return "user-rejected";
     case ErrorKind::kPasswordRejected: return "password-rejected";

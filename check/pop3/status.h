@@ -21,8 +21,9 @@ enum class ErrorKind {
   kConnectionClosed,  // the server closed or cut the connection
   kNetwork,           // any other send/receive failure
   kProtocol,          // a reply that POP3 does not allow
-  kLineTooLong,       // a line beyond Limits::max_*_line
+  kLineTooLong,       // a status line beyond Limits::max_status_line
   kReplyTooLarge,     // a multi-line reply beyond Limits::max_reply
+  kReplyCut,          // a reply read to its end but cut at a bound; the session goes on
   kServerError,       // "-ERR" to a command; the session goes on
   kUserRejected,      // "-ERR" to USER
   kPasswordRejected,  // "-ERR" to PASS

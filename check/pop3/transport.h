@@ -81,6 +81,13 @@ class Connector {
   // Opens a connection, TLS handshake and certificate check included. Errors:
   // kResolve, kConnect, kTimeout, kTls, kCertificate, kAborted.
   virtual Result<std::unique_ptr<Transport>> Connect(const ConnectOptions& options) = 0;
+
+  // Monotonic time, for bounding whole exchanges (Limits::reply_grace_timeouts). The scripted
+  // connector answers with its virtual time.
+  virtual std::chrono::milliseconds Now() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+  }
 };
 
 }  // namespace pelimo::pop3

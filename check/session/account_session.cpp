@@ -53,6 +53,26 @@ std::string ServerTextForBalloon(std::string_view text) {
   return EscapeBalloonText(PrintableLines(text, " "));
 }
 
+// Replies that arrived but say nothing the program can use: the server is reachable and the
+// login may well be right, so these are no login failure.
+bool IsUnreadableReply(const Status& status) {
+  switch (status.kind()) {
+    case ErrorKind::kProtocol:
+    case ErrorKind::kReplyCut:
+    case ErrorKind::kLineTooLong:
+    case ErrorKind::kReplyTooLarge:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// QUIT was answered (well or not), so LastReply() is its answer.
+bool QuitAnswered(const Status& status) {
+  return status.ok() || status.kind() == ErrorKind::kServerError ||
+         status.kind() == ErrorKind::kProtocol;
+}
+
 bool IsLoginRefusal(const Status& status) {
   return status.kind() == ErrorKind::kUserRejected ||
          status.kind() == ErrorKind::kPasswordRejected;
@@ -149,13 +169,31 @@ void AccountSession::ReportLostConnection(const Account& a, const Status& status
   ports_.cursor.Restore();
 }
 
+void AccountSession::ReportUnreadableReply(const Account& a, const Status& status) {
+  state_.CheckError = kCheckErrorUnreachable;
+  state_.ErrorDetails += "<BR>　[" + DoubleAmpersands(a.settings.ID) + "] ";
+  state_.ErrorDetails += EscapeBalloonText(status.reason());
+  state_.CheckLog += "ERR_Message : サーバーの応答を読み取れません。\r\n";
+  state_.CheckLog += status.reason();
+  state_.CheckLog += kCrLf;
+  ports_.cursor.Restore();
+}
+
+void AccountSession::ReportSessionFailure(const Account& a, const Status& status) {
+  if (IsUnreadableReply(status)) {
+    ReportUnreadableReply(a, status);
+  } else {
+    ReportLostConnection(a, status);
+  }
+}
+
 void AccountSession::Examine(const Account& a, int count, pop3::Client& client, bool ssl) {
   FilterContext context{state_, settings_, options_.dataFolder, ports_.width, ports_.clock,
                         ports_.wait};
   FilterResult result = ssl ? Gmail_showCurrentMsg(context, a.number, count, client)
                             : showCurrentMsg(context, a.number, count, client);
   if (result.failure) {
-    ReportLostConnection(a, *result.failure);
+    ReportSessionFailure(a, *result.failure);
   } else if (result.changed) {
     RecordAccountResult(state_, a.number, result.listedCount, result.hiddenCount,
                         std::move(result.block));
@@ -185,6 +223,12 @@ void AccountSession::PlainSession(const Account& a) {
     return;
   }
   state_.CheckLog += PrintableLines(opened.greeting, "\r\n") + "\r\n";
+  if (!opened.open() && IsUnreadableReply(opened.status)) {
+    ReportUnreadableReply(a, opened.status);
+    state_.CheckLog += std::string(kCheckLogSeparator) + "\r\n";
+    client.Abort();
+    return;
+  }
   if (!opened.open()) {
     ReportLoginFailure(a, ServerTextForBalloon(opened.status.reason()),
                        "ERR_Message : 認証に失敗しました。設定内容(ﾕｰｻﾞｰｱｶｳﾝﾄ/ﾊﾟｽﾜｰﾄﾞ[" +
@@ -199,11 +243,17 @@ void AccountSession::PlainSession(const Account& a) {
 
   if (count > 0 || state_.ManualCheck) Examine(a, count, client, false);
 
-  const Status quit = client.Quit();
-  if (!quit.ok()) client.Abort();
-  state_.CheckLog += PrintableLines(client.LastReply(), "\r\n") + "\r\n";
+  // After a failed examination the connection is gone and its failure is logged already;
+  // the reply of an earlier command must not stand in the log as QUIT's.
+  if (client.connected()) {
+    const Status quit = client.Quit();
+    if (!quit.ok()) client.Abort();
+    state_.CheckLog += QuitAnswered(quit) ? PrintableLines(client.LastReply(), "\r\n")
+                                          : quit.reason();
+    state_.CheckLog += kCrLf;
+    if (!quit.ok()) ports_.cursor.Restore();
+  }
   state_.CheckLog += std::string(kCheckLogSeparator) + "\r\n";
-  if (!quit.ok()) ports_.cursor.Restore();
 }
 
 Status AccountSession::OpenTls(const Account& a, pop3::Client& client) {
@@ -267,7 +317,7 @@ void AccountSession::SslSession(const Account& plainAccount) {
     if (!reopened.ok()) {
       reportOpenFailure(reopened);
     } else if (stat = client.Stat(); !stat.ok()) {
-      ReportLostConnection(a, stat.status());
+      ReportSessionFailure(a, stat.status());
     } else if (stat->count > 0 || state_.ManualCheck) {
       Examine(a, stat->count, client, true);
     }

@@ -8,7 +8,8 @@
 //                 fails), filtering, QUIT.
 //
 // Expected failures are the account's result, never an exception: an unreachable server, a
-// failed TLS handshake or certificate check, or a connection lost midway set CheckError 1; a
+// failed TLS handshake or certificate check, a connection lost midway, or a reply the program
+// cannot read (a malformed listing, more messages than can be listed) set CheckError 1; a
 // refused login sets CheckError 2. Each adds one entry to ErrorDetails
 // ("<BR>　[ID] reason", the ID with "&" doubled) and its lines to CheckLog, and the cycle goes
 // on with the next account. What escapes as an exception is what nobody expects: a MailPort
@@ -95,6 +96,9 @@ class AccountSession : public AccountChecker, public SslSessionCloser {
   void ReportLoginFailure(const Account& a, std::string_view detail, std::string_view logHead,
                           std::string_view loginErrorText);
   void ReportLostConnection(const Account& a, const pop3::Status& status);
+  void ReportUnreadableReply(const Account& a, const pop3::Status& status);
+  // A failure after the login: a reply we cannot read, or the connection lost.
+  void ReportSessionFailure(const Account& a, const pop3::Status& status);
 
   CycleState& state_;
   const Settings& settings_;

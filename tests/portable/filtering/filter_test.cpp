@@ -192,6 +192,13 @@ TEST(Filtering, SpamThatCannotBeRetrievedWholeIsNeitherKeptNorDeleted) {
          s.Client("RETR 1").Server("+OK").Server("From: a@x").Server("Subject: Sale").Close();
        },
        false, kCheckErrorUnreachable},
+      // Read to its end, so the session goes on; only a whole message is kept or deleted.
+      {"a line past the bound",
+       [](pop3::Script& s) {
+         s.Client("RETR 1").Server("+OK").Server("From: a@x").Server("Subject: Sale").Server("");
+         s.Server(std::string(2 * 1024 * 1024, 'z')).Server(".");
+       },
+       true, kCheckErrorNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -426,6 +433,44 @@ TEST(Filtering, AConnectionLostDuringTheHeadersEndsTheAccountWithAnError) {
   EXPECT_EQ(w.state.BalloonKind, 0);
   EXPECT_EQ(w.state.AccountBlock[1], "");
   EXPECT_EQ(w.state.AccountsWithMail, "000000");
+}
+
+// A hostile header must not hide the sender and subject that the listing, the spam words and
+// the secret senders go by: neither a line of megabytes (cut, logged, the header read on) nor
+// thousands of junk fields ahead of them. The other messages of the account are listed as usual.
+TEST(Filtering, HostileHeadersStillGiveSenderAndSubject) {
+  const auto headerAfter = [](const std::string& junk) {
+    return Mail{junk + "From: a@x\nTo: alice@example.jp\nSubject: hello\nMessage-ID: <h@x>\n"
+                       "\nbody\n",
+                "<h@x>"};
+  };
+  std::string manyFields;
+  for (int i = 0; i < 6000; ++i) manyFields += "X-Junk-" + std::to_string(i) + ": v\n";
+  const struct {
+    const char* name;
+    std::string junk;
+    bool logged;
+  } cases[] = {
+      {"a 2 MiB line", "X-Junk: " + std::string(2 * 1024 * 1024, 'j') + "\n", true},
+      {"6000 junk fields", manyFields, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionWorld w;
+    w.Serve(MailboxScript(Kind::kPlain, {headerAfter(c.junk), MakeMail("b@x", "next", "n@x")},
+                          true)
+                .Build());
+    EXPECT_NO_THROW(w.Check());
+    EXPECT_EQ(w.Transcript(), w.expected);
+    EXPECT_EQ(w.state.CheckError, kCheckErrorNone);
+    EXPECT_EQ(ListedLines(w.state.CheckLog),
+              (std::vector<std::string>{"1.()\talice@example.jp\ta@x\thello",
+                                        "2.()\talice@example.jp\tb@x\tnext"}));
+    EXPECT_EQ(Contains(w.state.CheckLog,
+                       "ERR_Message : メール(1)のヘッダーが長すぎるため、一部を省いて読みました。\r\n"),
+              c.logged);
+    EXPECT_EQ(w.state.BalloonKind, 2);
+  }
 }
 
 }  // namespace

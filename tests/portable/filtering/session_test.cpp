@@ -161,10 +161,51 @@ std::vector<SessionCase> Cases() {
        nullptr,
        {std::string("S: +OK hi\nC: USER alice\nS: +OK\nC: PASS secret\nS: +OK in\n"
                     "C: LIST\nS: +OK 0\nS: .\nC: QUIT\nCLOSE\n")},
-       "Account : main\r\n+OK hi\r\n+OK 0\r\n+OK 0\r\n" + kSep,
+       "Account : main\r\n+OK hi\r\n+OK 0\r\nサーバーとの接続が切れました\r\n" + kSep,
        kCheckErrorNone,
        "",
        {},
+       1},
+
+      {"plain, the connection lost while headers are read: no earlier reply as QUIT's",
+       nullptr,
+       {std::string("S: +OK hi\nC: USER alice\nS: +OK\nC: PASS secret\nS: +OK in\n"
+                    "C: LIST\nS: +OK 1\nS: 1 100\nS: .\nC: CAPA\nS: -ERR no\n"
+                    "C: TOP 1 1\nCLOSE\n")},
+       "Account : main\r\n+OK hi\r\n+OK 1\r\n"
+       "ERR_Message : メールの確認中にサーバーとの通信ができなくなりました。\r\n"
+       "サーバーとの接続が切れました\r\n" + kSep,
+       kCheckErrorUnreachable,
+       "<BR>　[main] サーバーとの接続が切れました",
+       {},
+       1},
+
+      {"plain, a malformed LIST is an unreadable reply, not a refused login",
+       nullptr,
+       {std::string("S: +OK hi\nC: USER alice\nS: +OK\nC: PASS secret\nS: +OK in\n"
+                    "C: LIST\nS: +OK 1\nS: 1 <b>\nS: .\n"),
+        std::string("S: +OK hi\nC: USER alice\nS: +OK\nC: PASS secret\nS: +OK in\n"
+                    "C: LIST\nS: +OK 1\nS: 1 <b>\nS: .\n")},
+       "Account : main\r\n+OK hi\r\nERR_Message : サーバーの応答を読み取れません。\r\n"
+       "LIST の応答が不正です: 1 <b>\r\n" + kSep,
+       kCheckErrorUnreachable,
+       "<BR>　[main] LIST の応答が不正です: 1 &lt;b&gt;",
+       {1000},
+       1},
+
+      {"SSL, a STAT count beyond what can be listed fails the account with the reply named",
+       Ssl,
+       {std::string("S: +OK hi\nC: USER alice\nS: +OK\nC: PASS secret\nS: +OK in\n"
+                    "C: STAT\nS: +OK 300000000 0\nC: QUIT\nS: +OK\n"),
+        std::string("S: +OK hi\nC: USER alice\nS: +OK\nC: PASS secret\nS: +OK in\n"
+                    "C: STAT\nS: +OK 300000000 0\nC: QUIT\nS: +OK\n")},
+       "Account : main\r\nin\r\nERR_Message : サーバーの応答を読み取れません。\r\n"
+       "サーバー上のメールが多すぎます(確認できるのは 50000 通までです): +OK 300000000 0\r\n" +
+           kSep,
+       kCheckErrorUnreachable,
+       "<BR>　[main] サーバー上のメールが多すぎます(確認できるのは 50000 通までです): "
+       "+OK 300000000 0",
+       {1000},
        1},
 
       {"SSL, empty mailbox: the login reply's text, STAT twice, QUIT",

@@ -91,7 +91,16 @@ TEST(HeaderBlock, BoundsAHostileBlock) {
   while (many.size() < 3 * kMaxHeaderBlockBytes) many += "X-Junk: 0123456789\r\n";
   const HeaderBlock b = HeaderBlock::Parse(many);
   EXPECT_TRUE(b.truncated());
-  EXPECT_EQ(b.fields().size(), kMaxFieldCount);
+  // Bounded by bytes: every field that starts within the first kMaxHeaderBlockBytes.
+  EXPECT_EQ(b.fields().size(), (kMaxHeaderBlockBytes + 19) / 20);
+
+  // Thousands of junk fields ahead of the ones that matter do not push them out.
+  std::string padded;
+  for (int i = 0; i < 6000; ++i) padded += "X-" + std::to_string(i) + ": v\r\n";
+  const HeaderBlock p = HeaderBlock::Parse(padded + "From: a@x\r\nSubject: Sale\r\n\r\n");
+  EXPECT_FALSE(p.truncated());
+  EXPECT_EQ(p.Find("From"), "a@x");
+  EXPECT_EQ(p.Find("Subject"), "Sale");
 
   // One endless line.
   const HeaderBlock line = HeaderBlock::Parse("Subject: " + std::string(4 << 20, 'a'));

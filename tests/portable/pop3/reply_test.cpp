@@ -166,17 +166,21 @@ struct Decoded {
   std::string text;
   MultiLineDecoder::Outcome outcome;
   std::size_t consumed = 0;
+  bool line_cut = false;
+  bool kept_cut = false;
 };
 
 Decoded DecodePieces(const std::vector<std::string>& pieces, std::size_t max_line = 1000,
-                     std::size_t max_total = 100000) {
-  MultiLineDecoder decoder(max_line, max_total);
+                     std::size_t max_total = 100000, std::size_t max_kept = 100000) {
+  MultiLineDecoder decoder(max_line, max_kept, max_total);
   Decoded d;
   for (const std::string& piece : pieces) {
     d.consumed += decoder.Feed(piece, d.text);
     if (decoder.outcome() != MultiLineDecoder::Outcome::kNeedMore) break;
   }
   d.outcome = decoder.outcome();
+  d.line_cut = decoder.line_cut();
+  d.kept_cut = decoder.kept_cut();
   return d;
 }
 
@@ -248,31 +252,74 @@ TEST(MultiLineDecoder, ByteByByte) {
   }
 }
 
-TEST(MultiLineDecoder, BoundsLineLengthAndTotal) {
+// A line past its bound is cut and the reply read on to its terminator, so the session stays
+// in step; only the wire bound ends the reply. Every verdict must fall on the same byte for
+// any split of the input: a long line that also runs into the wire bound once said "line too
+// long" when it came in one piece and "too large" when it came in two.
+TEST(MultiLineDecoder, BoundsGiveTheSameVerdictForEverySplit) {
   struct Case {
     const char* name;
     std::string wire;
     std::size_t max_line;
+    std::size_t max_kept;
     std::size_t max_total;
     Outcome outcome;
+    std::string text;
+    std::size_t consumed;
+    bool line_cut;
+    bool kept_cut;
   };
+  const std::string endless(5000, 'x');
+  const std::string short_lines(3000, '\n');
   const Case cases[] = {
-      {"line at the bound", "12345\r\n.\r\n", 5, 100, Outcome::kDone},
-      {"line past the bound", "123456\r\n.\r\n", 5, 100, Outcome::kLineTooLong},
+      {"line at the bound", "12345\r\n.\r\n", 5, 100, 100, Outcome::kDone, "12345\r\n", 10,
+       false, false},
+      {"line past the bound is cut, the rest is read", "123456\r\nok\r\n.\r\n", 5, 100, 100,
+       Outcome::kDone, "12345\r\nok\r\n", 15, true, false},
       // A stuffed dot is not part of the line; the bound counts decoded bytes.
-      {"stuffed line at the bound", "..2345\r\n.\r\n", 5, 100, Outcome::kDone},
-      {"endless line", std::string(5000, 'x'), 1000, 100000, Outcome::kLineTooLong},
-      {"total at the bound", "abc\r\nde\r\n.\r\n", 100, 9, Outcome::kDone},
-      {"total past the bound", "abc\r\ndef\r\n.\r\n", 100, 9, Outcome::kTooLarge},
-      {"many short lines", std::string(3000, '\n'), 100, 5000, Outcome::kTooLarge},
+      {"stuffed line at the bound", "..2345\r\n.\r\n", 5, 100, 100, Outcome::kDone,
+       ".2345\r\n", 11, false, false},
+      {"endless line keeps its start", endless, 1000, 100000, 100000, Outcome::kNeedMore,
+       std::string(1000, 'x'), 5000, true, false},
+      {"wire at the bound", "abc\r\nde\r\n.\r\n", 100, 100, 12, Outcome::kDone,
+       "abc\r\nde\r\n", 12, false, false},
+      {"one byte past the wire bound", "abc\r\ndef\r\n.\r\n", 100, 100, 12,
+       Outcome::kTooLarge, "abc\r\ndef\r\n", 12, false, false},
+      {"many short lines", short_lines, 100, 100000, 2000, Outcome::kTooLarge,
+       [] {
+         std::string t;
+         for (int i = 0; i < 2000; ++i) t += "\r\n";
+         return t;
+       }(),
+       2000, false, false},
+      {"text past the kept bound is dropped", "abc\r\ndef\r\n.\r\n", 100, 6, 100,
+       Outcome::kDone, "abc\r\nd", 13, false, true},
+      {"long line running into the wire bound", "xxxxxxxx", 5, 100, 6, Outcome::kTooLarge,
+       "xxxxx", 6, true, false},
+      {"long line and the kept bound", "xxxxxxxx\r\n.\r\n", 5, 3, 100, Outcome::kDone, "xxx",
+       13, true, true},
   };
   for (const Case& c : cases) {
-    // Whole and in two pieces at every point: the bound must not depend on the split.
-    for (std::size_t i = 0; i <= c.wire.size(); i += (c.wire.size() > 100 ? 97 : 1)) {
-      Decoded d = DecodePieces({c.wire.substr(0, i), c.wire.substr(i)}, c.max_line,
-                               c.max_total);
-      ASSERT_EQ(d.outcome, c.outcome) << c.name << " split at " << i;
-      ASSERT_LE(d.text.size(), c.max_total) << c.name;
+    const std::string& w = c.wire;
+    const std::size_t step = w.size() > 100 ? 97 : 1;
+    auto check = [&](const std::vector<std::string>& pieces, const std::string& where) {
+      Decoded d = DecodePieces(pieces, c.max_line, c.max_total, c.max_kept);
+      ASSERT_EQ(d.outcome, c.outcome) << c.name << where;
+      ASSERT_EQ(d.text, c.text) << c.name << where;
+      ASSERT_EQ(d.consumed, c.consumed) << c.name << where;
+      ASSERT_EQ(d.line_cut, c.line_cut) << c.name << where;
+      ASSERT_EQ(d.kept_cut, c.kept_cut) << c.name << where;
+    };
+    for (std::size_t i = 0; i <= w.size(); i += step) {
+      for (std::size_t j = i; j <= w.size(); j += step) {
+        check({w.substr(0, i), w.substr(i, j - i), w.substr(j)},
+              " split at " + std::to_string(i) + "," + std::to_string(j));
+      }
+    }
+    if (w.size() <= 100) {
+      std::vector<std::string> bytes;
+      for (char ch : w) bytes.emplace_back(1, ch);
+      check(bytes, " byte by byte");
     }
   }
 }

@@ -4,6 +4,7 @@
 // may arrive split anywhere.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,18 @@ S: +OK Logged in.
        "S: -ERR [SYS/TEMP] too many connections\n",
        "connect",
        "connect: server: サーバーが接続を断りました: -ERR [SYS/TEMP] too many connections\n"},
+
+      {"a STAT count beyond what can be listed is refused, the session goes on",
+       Login(R"(C: STAT
+S: +OK 300000000 0
+C: QUIT
+S: +OK bye
+)"),
+       "connect; login alice secret; stat; quit",
+       "connect: ok\nlogin alice secret: ok\n"
+       "stat: reply-cut: サーバー上のメールが多すぎます(確認できるのは 50000 通までです): "
+       "+OK 300000000 0\n"
+       "quit: ok\n"},
 
       {"-ERR to TOP leaves the session usable",
        Login(R"(C: TOP 9 0
@@ -426,32 +439,41 @@ TEST(Session, LineBreaksInNameOrPasswordAreRefusedBeforeSending) {
   }
 }
 
-// Hostile sizes, built in code.
+// Hostile sizes, built in code. What can be read to its end is cut and the session goes on;
+// only a reply that cannot be read in step (past max_reply, an endless status line) ends it.
 TEST(Session, HugeRepliesAreBoundedNotFatal) {
   std::string header;
   for (int i = 0; header.size() < 3 * 1024 * 1024; ++i) {
     header += "X-Filler-" + std::to_string(i) + ": " + std::string(200, 'h') + "\r\n";
   }
+  const std::string long_line(2 * 1024 * 1024, 'A');
   struct Case {
     const char* name;
     std::string reply;  // after "+OK\r\n"
     Limits limits;
     ErrorKind kind;
+    std::string text;  // when ok
   };
   Limits small_reply;
   small_reply.max_reply = 1024 * 1024;
+  Limits large_header;
+  large_header.max_header = 4 * 1024 * 1024;
+  large_header.max_header_line = 1024 * 1024;
   const Case cases[] = {
-      {"multi-megabyte header", header + "\r\n.\r\n", Limits{}, ErrorKind::kNone},
+      {"multi-megabyte header is cut at max_header", header + "\r\n.\r\n", Limits{},
+       ErrorKind::kNone, header.substr(0, Limits{}.max_header)},
       {"multi-megabyte header past max_reply", header + "\r\n.\r\n", small_reply,
-       ErrorKind::kReplyTooLarge},
-      {"endless line", std::string(2 * 1024 * 1024, 'A'), Limits{}, ErrorKind::kLineTooLong},
+       ErrorKind::kReplyTooLarge, ""},
+      {"a 2 MiB line is cut and the fields after it are kept",
+       long_line + "\r\nSubject: after\r\n\r\n.\r\n", large_header, ErrorKind::kNone,
+       long_line.substr(0, Limits{}.max_data_line) + "\r\nSubject: after\r\n\r\n"},
       {"reply that never ends", [] {
          std::string s;
          while (s.size() < 2u * 1024 * 1024) s += std::string(1000, 'b') + "\r\n";
          return s;
        }(),
-       small_reply, ErrorKind::kReplyTooLarge},
-      {"endless status line", "", Limits{}, ErrorKind::kLineTooLong},
+       small_reply, ErrorKind::kReplyTooLarge, ""},
+      {"endless status line", "", Limits{}, ErrorKind::kLineTooLong, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -462,6 +484,8 @@ TEST(Session, HugeRepliesAreBoundedNotFatal) {
     } else {
       script.ServerRaw("+OK\r\n" + c.reply);
     }
+    script.Client("STAT");
+    script.Server("+OK 1 10");
     ScriptedConnector connector;
     connector.AddConnection(script);
     Client client(connector, c.limits);
@@ -470,9 +494,119 @@ TEST(Session, HugeRepliesAreBoundedNotFatal) {
     Result<std::string> top = client.Top(1, 0);
     EXPECT_EQ(top.status().kind(), c.kind) << top.status().reason();
     if (c.kind == ErrorKind::kNone) {
-      EXPECT_EQ(*top, header + "\r\n");
-      EXPECT_EQ(client.state(), State::kTransaction);
+      EXPECT_TRUE(*top == c.text) << "text of " << top->size() << " bytes";
+      EXPECT_TRUE(client.LastReplyCut());
+      EXPECT_TRUE(client.Stat().ok());
     } else {
+      EXPECT_EQ(client.state(), State::kDisconnected);
+    }
+  }
+}
+
+// A listing longer than what can be listed, and a message with a line past the bound, are
+// read to their end and refused as values; the session stays in step for the next command.
+TEST(Session, OverlongListingAndMessageLeaveTheSessionUsable) {
+  Limits limits;
+  limits.max_messages = 3;
+  limits.max_data_line = 10;
+  ScriptedConnector connector;
+  connector.AddConnection(ParseScript(Login(R"(C: LIST
+S: +OK
+S: 1 10
+S: 2 10
+S: 3 10
+S: 4 10
+S: .
+C: RETR 1
+S: +OK
+S: Subject: short
+S: 0123456789abcdef
+S: .
+C: STAT
+S: +OK 3 30
+)")));
+  Client client(connector, limits);
+  ASSERT_TRUE(client.Connect(testing::TestAccount()).ok());
+  ASSERT_TRUE(client.Login("alice", "secret").ok());
+  Result<std::vector<ListEntry>> list = client.List();
+  EXPECT_EQ(list.status().kind(), ErrorKind::kReplyCut);
+  EXPECT_EQ(list.status().reason(), "サーバー上のメールが多すぎます(確認できるのは 3 通までです)");
+  Result<std::string> retr = client.Retr(1);
+  EXPECT_EQ(retr.status().kind(), ErrorKind::kReplyCut);
+  EXPECT_EQ(retr.status().reason(), "メール(1)に長すぎる行(10 バイト超)があります");
+  Result<StatReply> stat = client.Stat();
+  ASSERT_TRUE(stat.ok()) << stat.status().reason();
+  EXPECT_EQ(stat->count, 3);
+}
+
+// A whole exchange is bounded, not only each wait: a server that sends a little just inside
+// every TimeOut is cut off after about twice TimeOut, while a slow but steady transfer (a
+// 1 MiB message at 10 KB/s) earns the time it needs. Time is virtual.
+TEST(Session, TrickleIsCutOffWhileSteadyTransferCompletes) {
+  using std::chrono::milliseconds;
+  using std::chrono::seconds;
+  struct Case {
+    const char* name;
+    seconds timeout;
+    std::function<void(Script&)> reply;  // the server's answer to RETR 1
+    ErrorKind kind;
+    milliseconds at_most;  // virtual time the exchange may take
+  };
+  const auto trickle_lines = [](Script& s) {
+    s.Server("+OK");
+    for (int i = 0; i < 100; ++i) {
+      s.Stall(milliseconds(29000));
+      s.Server("Received: trickle " + std::to_string(i));
+    }
+    s.Server(".");
+  };
+  const auto trickle_status = [](Script& s) {
+    for (char c : std::string("+OK slow\r\n.\r\n")) {
+      s.Stall(milliseconds(29000));
+      s.ServerRaw(std::string(1, c));
+    }
+  };
+  const auto steady = [](Script& s) {
+    s.Server("+OK");
+    const std::string line(1022, 'm');
+    for (int chunk = 0; chunk < 103; ++chunk) {
+      s.Stall(milliseconds(1000));
+      std::string ten_kib;
+      for (int i = 0; i < 10; ++i) ten_kib += line + "\r\n";
+      s.ServerRaw(ten_kib);
+    }
+    s.Server(".");
+  };
+  const Case cases[] = {
+      {"a line just inside every TimeOut", seconds(30), trickle_lines, ErrorKind::kTimeout,
+       milliseconds(90000)},
+      {"a status line byte by byte", seconds(30), trickle_status, ErrorKind::kTimeout,
+       milliseconds(90000)},
+      {"1 MiB at 10 KB/s, TimeOut 30 s", seconds(30), steady, ErrorKind::kNone,
+       milliseconds(104000)},
+      {"1 MiB at 10 KB/s, TimeOut 1 s", seconds(1), steady, ErrorKind::kNone,
+       milliseconds(104000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script script = ParseScript(kGreetAndLogin);
+    script.Client("RETR 1");
+    c.reply(script);
+    ScriptedConnector connector;
+    connector.AddConnection(script);
+    Client client(connector);
+    ConnectOptions account = testing::TestAccount();
+    account.timeout = c.timeout;
+    ASSERT_TRUE(client.Connect(account).ok());
+    ASSERT_TRUE(client.Login("alice", "secret").ok());
+    const milliseconds start = connector.Now();
+    Result<std::string> retr = client.Retr(1);
+    EXPECT_EQ(retr.status().kind(), c.kind) << retr.status().reason();
+    EXPECT_LE(connector.Now() - start, c.at_most);
+    if (c.kind == ErrorKind::kNone) {
+      EXPECT_EQ(retr->size(), 103u * 10 * 1024);
+    } else {
+      EXPECT_NE(retr.status().reason().find("遅すぎる"), std::string::npos);
       EXPECT_EQ(client.state(), State::kDisconnected);
     }
   }
