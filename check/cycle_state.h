@@ -96,6 +96,9 @@ struct CycleState {
   // Name of a modal dialog opened from the menu; while set, the error handler leaves the mail
   // timer off (the dialog's own closing turns it on).
   std::string OpenDialogName;
+  // The count phrase (msgNonKenmei) whose unusable "%" forms were last noted in CheckLog, so
+  // the note comes once, not at every cycle.
+  std::string CountPhraseNoted;
 };
 
 // The user closed the balloon until new mail arrives: remember what is on every server now.

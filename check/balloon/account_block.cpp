@@ -74,7 +74,7 @@ std::string ComposeAccountBlock(CycleState& state, const Settings& settings, int
       header.clear();
     } else {
       header += "　" + IconTag(BalloonIcon::Unread) + "　<B><U>" +
-                FormatCountPhrase(app.msgNonKenmei, shown) + "</U></B>　<BR>";
+                CountPhraseForBalloon(state, app.msgNonKenmei, shown) + "</U></B>　<BR>";
     }
     if (!IsBlank(entries) && !header.empty()) block = header + "<BR>";
   } else if (!IsBlank(entries)) {

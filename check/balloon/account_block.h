@@ -16,7 +16,7 @@ namespace pelimo {
 // neither ordinary nor mailing-list mail, LastAccountHeader becomes this account's header
 // (empty in counts-only mode when everything is secret) and the account's digit goes in front
 // of AccountsWithMail, also when every message is hidden.
-// Throws FormatError when msgNonKenmei is needed and is no format for one integer.
+// A msgNonKenmei with "%" forms it cannot fill shows them literally (count_phrase.h).
 std::string ComposeAccountBlock(CycleState& state, const Settings& settings, int account,
                                 std::span<const BalloonRow> rows, int ordinaryCount,
                                 int hiddenCount, int mailingListCount);

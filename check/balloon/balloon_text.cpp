@@ -45,9 +45,9 @@ std::string JoinAccountBlocks(const CycleState& state, const Settings& settings)
   return text;
 }
 
-std::string CountLine(const AppSettings& app, int count) {
+std::string CountLine(CycleState& state, const AppSettings& app, int count) {
   return "　" + std::string("<IMG src=\"idx:0\">") + "　<B><U>" +
-         FormatCountPhrase(app.msgNonKenmei, count) + "</U></B>　<BR>";
+         CountPhraseForBalloon(state, app.msgNonKenmei, count) + "</U></B>　<BR>";
 }
 
 void AnnounceSecretMail(std::string& text, CycleState& state, const Settings& settings) {
@@ -139,7 +139,7 @@ bool ComposeBalloonText(CycleState& state, const Settings& settings) {
       state.BalloonKind = 0;
       return ComposeNoMailBalloon(state, settings);
     }
-    text = "<BR>" + CountLine(app, shown) + "<BR>";
+    text = "<BR>" + CountLine(state, app, shown) + "<BR>";
   } else if (app.chkKensu == 1 && IsBlank(text)) {
     state.BalloonKind = 0;
     return ComposeNoMailBalloon(state, settings);

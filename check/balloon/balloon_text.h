@@ -14,7 +14,7 @@ namespace pelimo {
 // StartupNoticePending. When the balloon is to be shown, sets BalloonText and returns true.
 // May set BalloonKind to 0 (everything secret, nothing to count) and clears
 // StartupNoticePending once a start-up balloon was considered.
-// Throws FormatError when msgNonKenmei is needed and is no format for one integer.
+// A msgNonKenmei with "%" forms it cannot fill shows them literally (count_phrase.h).
 bool ComposeBalloonText(CycleState& state, const Settings& settings);
 
 }  // namespace pelimo

@@ -1,23 +1,30 @@
 // Balloon phrases that carry a number (msgNonKenmei, "メールが、%d 通届いています").
 //
-// The phrase is the user's own text, so it is never handed to printf: "%d" takes the number
-// in decimal, "%%" stands for one "%", and a phrase with no "%d" is used as it is. Anything
-// else after a "%" (another conversion, a width, a lone "%" at the end) or a second "%d"
-// makes the phrase no valid format for one integer and throws FormatError, which nobody
-// catches on the way: the application error handler logs it and the cycle shows no balloon.
+// The phrase is the user's own text, so it is never handed to printf as it is. "%d" takes the
+// number in decimal, with the flags ("-", "+", " ", "0", "#"), width and precision that printf
+// gives a decimal ("%3d", "%-5d", "%03d", "%.2d"; widths up to 999); "%%" stands for one "%".
+// The first such "%d" takes the number. Anything else after a "%" (another conversion, a
+// second "%d", a lone "%" at the end) cannot be filled and is shown as it was written: a
+// phrase the user saved once must never stop every check.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace pelimo {
 
-class FormatError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+struct CycleState;
+
+struct FormattedPhrase {
+  std::string text;
+  // Some "%" form of the phrase was shown literally.
+  bool literalPercent = false;
 };
 
-std::string FormatCountPhrase(std::string_view phrase, long long number);
+FormattedPhrase FormatCountPhrase(std::string_view phrase, long long number);
+
+// The phrase for the balloon. A phrase with "%" forms that are shown literally is noted in
+// CheckLog once per run (again only when the phrase changes), not at every cycle.
+std::string CountPhraseForBalloon(CycleState& state, std::string_view phrase, long long number);
 
 }  // namespace pelimo

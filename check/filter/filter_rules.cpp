@@ -1,10 +1,12 @@
 #include "check/filter/filter_rules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "check/balloon/markup.h"
 #include "core/text/ascii.h"
+#include "core/text/cp932.h"
 #include "core/text/utf8.h"
 
 namespace pelimo {
@@ -25,7 +27,45 @@ std::string SpamKey(std::string_view accountId, std::string_view value) {
   return key;
 }
 
+// Characters that mail decoders give in their JIS X 0208 form and CP932 writes with the code
+// of another character (the pairs Windows' own conversion folds).
+char32_t JisVariantInCp932(char32_t cp) {
+  switch (cp) {
+    case U'\u301C': return U'\uFF5E';  // wave dash -> full-width tilde
+    case U'\u2016': return U'\u2225';  // double vertical line -> parallel to
+    case U'\u2212': return U'\uFF0D';  // minus sign -> full-width hyphen-minus
+    case U'\u2014': return U'\u2015';  // em dash -> horizontal bar
+    case U'\u00A2': return U'\uFFE0';  // cent sign
+    case U'\u00A3': return U'\uFFE1';  // pound sign
+    case U'\u00AC': return U'\uFFE2';  // not sign
+    case U'\u00A6': return U'\uFFE4';  // broken bar
+    default: return cp;
+  }
+}
+
 }  // namespace
+
+std::string Cp932Folded(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::size_t start = pos;
+    const char32_t cp = NextCodePoint(utf8, pos);
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    std::uint16_t code = UnicodeToCp932Code(cp);
+    if (code == 0) code = UnicodeToCp932Code(JisVariantInCp932(cp));
+    const char32_t back = code != 0 ? Cp932CodeToUnicode(code) : 0;
+    if (back != 0) {
+      AppendUtf8(out, back);
+    } else {
+      out.append(utf8.substr(start, pos - start));  // no CP932 form: kept as it came
+    }
+  }
+  return out;
+}
 
 std::string AtDomainOf(std::string_view address) {
   const std::size_t at = address.rfind('@');
@@ -58,8 +98,10 @@ std::optional<SpamRule> MatchSpamEntry(std::string_view entry, std::string_view 
                                        std::string_view fromAddress, std::string_view subject) {
   if (entry == SpamKey(accountId, fromAddress)) return SpamRule::kSender;
   if (entry == SpamKey(accountId, AtDomainOf(fromAddress))) return SpamRule::kSenderDomain;
-  if (ContainsEntry(subject, entry)) return SpamRule::kSubjectPart;
-  if (entry == subject) return SpamRule::kWholeSubject;
+  const std::string foldedEntry = Cp932Folded(entry);
+  const std::string foldedSubject = Cp932Folded(subject);
+  if (ContainsEntry(foldedSubject, foldedEntry)) return SpamRule::kSubjectPart;
+  if (foldedEntry == foldedSubject) return SpamRule::kWholeSubject;
   return std::nullopt;
 }
 

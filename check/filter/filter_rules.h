@@ -29,6 +29,15 @@ std::string SanitizeFileName(std::string_view text);
 
 inline constexpr std::size_t kArchiveSubjectLength = 50;
 
+// A text as CP932 writes it, back in UTF-8: characters that CP932 writes alike become one. The
+// list files are CP932, so an entry "～無料" reads as U+FF5E, while a UTF-8 or ISO-2022-JP
+// subject "〜無料" decodes to U+301C: to a Japanese user (and to Windows) the same character.
+// Likewise the minus sign and the full-width hyphen-minus, the double vertical line and the
+// parallel sign, the em dash and the horizontal bar, and the full-width and JIS forms of the
+// cent, pound, not and broken-bar signs. Characters without a CP932 form stay as they are, so
+// two such characters never compare equal by both becoming "?".
+std::string Cp932Folded(std::string_view utf8);
+
 // Why a spam entry matched, in the order the tests are made.
 enum class SpamRule {
   kSender,         // entry == ID + "*" + FromAddress + "*"
@@ -36,6 +45,8 @@ enum class SpamRule {
   kSubjectPart,    // entry occurs in Subject (an empty entry never does)
   kWholeSubject,   // entry == Subject (so an empty entry matches an empty subject)
 };
+// The subject rules compare the CP932 forms of entry and subject (Cp932Folded); the sender
+// rules compare exactly.
 
 std::optional<SpamRule> MatchSpamEntry(std::string_view entry, std::string_view accountId,
                                        std::string_view fromAddress, std::string_view subject);

@@ -54,7 +54,7 @@ struct FilterResult {
 
 // `client` is logged in; `count` messages are on the server.
 // Throws SpamArchiveError when a spam copy cannot be written (the message is then not
-// deleted), FormatError from the block composition.
+// deleted).
 FilterResult showCurrentMsg(FilterContext& context, int account, int count, pop3::Client& client);
 FilterResult Gmail_showCurrentMsg(FilterContext& context, int account, int count,
                                   pop3::Client& client);

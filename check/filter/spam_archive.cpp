@@ -20,6 +20,20 @@ std::string Digits(int value, int width) {
   return buffer;
 }
 
+// Two spam copies can get one name (the same millisecond and subject, or a clock set back);
+// the later one gets a number, so neither copy replaces the other.
+constexpr int kMaxArchiveNumber = 1000;
+
+std::string UnusedArchivePath(const std::string& folder, const std::string& name) {
+  if (!FileExists(folder + name)) return folder + name;
+  const std::string stem = name.substr(0, name.size() - std::string_view(".eml").size());
+  for (int n = 2; n <= kMaxArchiveNumber; ++n) {
+    const std::string numbered = folder + stem + " (" + std::to_string(n) + ").eml";
+    if (!FileExists(numbered)) return numbered;
+  }
+  return {};
+}
+
 bool EndsInSeparator(const std::string& path) {
   return !path.empty() && (path.back() == '\\' || path.back() == '/');
 }
@@ -77,7 +91,11 @@ std::string SaveSpamCopy(const std::string& dataFolder, const ArchiveTime& time,
   if (!EnsureFolder(folder.substr(0, folder.size() - 1), error)) {
     throw SpamArchiveError("迷惑メールの保存フォルダを作成できません: " + folder);
   }
-  const std::string path = folder + SpamArchiveFileName(time, subject);
+  const std::string path = UnusedArchivePath(folder, SpamArchiveFileName(time, subject));
+  if (path.empty()) {
+    throw SpamArchiveError("迷惑メールの保存ファイル名が使い切られています: " + folder +
+                           SpamArchiveFileName(time, subject));
+  }
   if (!WriteFileAtomically(path, message, error)) {
     throw SpamArchiveError(CannotWriteMessage(path));
   }

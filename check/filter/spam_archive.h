@@ -4,6 +4,7 @@
 //   SPAM/[20240131 090507123] Big Sale■ today.eml
 //
 // The name is the local time to the millisecond and the subject made safe for a file name.
+// When that name is taken, the copy is "... (2).eml", "... (3).eml" and so on: both are kept.
 // A copy is complete before the message is deleted on the server: it is written to a
 // temporary file and renamed, so a failure never leaves half a message under the real name.
 #pragma once

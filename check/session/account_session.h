@@ -14,7 +14,7 @@
 // ("<BR>　[ID] reason", the ID with "&" doubled) and its lines to CheckLog, and the cycle goes
 // on with the next account. What escapes as an exception is what nobody expects: a MailPort
 // that is no number (SettingValueError), a spam copy that cannot be written
-// (SpamArchiveError), a count phrase that is no format (FormatError).
+// (SpamArchiveError).
 #pragma once
 
 #include <functional>

@@ -4,7 +4,6 @@
 // switched off per account and its failure explained in the program's words.
 #include "platform/win32/pop3_tls_schannel.h"
 
-#define SECURITY_WIN32
 #include <windows.h>
 #include <schannel.h>
 #include <security.h>
@@ -372,12 +371,10 @@ pop3::Status ReceiveFailure(const IoResult& r) {
   return pop3::TlsError(r.reason);
 }
 
-SCHANNEL_CRED CredentialsFor(int ssl_lv) {
+// SSL_LV 0 is for old servers: TLS 1.0 and 1.1 too, and no strong-crypto-only filter.
+SCHANNEL_CRED OlderCredentialsFor(int ssl_lv) {
   SCHANNEL_CRED c{};
   c.dwVersion = SCHANNEL_CRED_VERSION;
-  // SSL_LV 0 is for old servers: TLS 1.0 and 1.1 too, and no strong-crypto-only filter.
-  // SSL 2 and 3 are never offered. (TLS 1.3 would need SCH_CREDENTIALS, which Windows 7 to
-  // 10 and Wine do not take; TLS 1.2 is what POP3 servers speak.)
   if (ssl_lv == 0) {
     c.grbitEnabledProtocols = SP_PROT_TLS1_0_CLIENT | SP_PROT_TLS1_1_CLIENT | SP_PROT_TLS1_2_CLIENT;
     c.dwFlags = SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS;
@@ -389,17 +386,53 @@ SCHANNEL_CRED CredentialsFor(int ssl_lv) {
   return c;
 }
 
+// The newer structure names what must not be used; everything else the system has (TLS 1.3
+// where it exists) may be negotiated.
+DWORD DisabledProtocolsFor(int ssl_lv) {
+  DWORD disabled = SP_PROT_SSL2_CLIENT | SP_PROT_SSL3_CLIENT;
+  if (ssl_lv != 0) disabled |= SP_PROT_TLS1_0_CLIENT | SP_PROT_TLS1_1_CLIENT;
+  return disabled;
+}
+
 }  // namespace
+
+AcquireSchannelCredentials SystemAcquire() {
+  return [](void* authData, CredHandle* out) {
+    TimeStamp expiry;
+    return AcquireCredentialsHandleW(nullptr, const_cast<SEC_WCHAR*>(UNISP_NAME_W),
+                                     SECPKG_CRED_OUTBOUND, nullptr, authData, nullptr, nullptr,
+                                     out, &expiry);
+  };
+}
+
+AcquiredCredentials AcquireClientCredentials(int ssl_lv, const AcquireSchannelCredentials& acquire,
+                                             CredHandle* out) {
+  TLS_PARAMETERS parameters{};
+  parameters.grbitDisabledProtocols = DisabledProtocolsFor(ssl_lv);
+  SCH_CREDENTIALS newer{};
+  newer.dwVersion = SCH_CREDENTIALS_VERSION;
+  newer.dwFlags = SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS;
+  if (ssl_lv != 0) newer.dwFlags |= SCH_USE_STRONG_CRYPTO;
+  newer.cTlsParameters = 1;
+  newer.pTlsParameters = &parameters;
+  AcquiredCredentials result;
+  result.status = acquire(&newer, out);
+  result.kind = CredentialsKind::kSchCredentials;
+  if (result.status == SEC_E_OK) return result;
+
+  // Refused (an unknown structure version reads as unknown credentials or a bad argument):
+  // the older structure, as before TLS 1.3 existed.
+  SCHANNEL_CRED older = OlderCredentialsFor(ssl_lv);
+  result.status = acquire(&older, out);
+  result.kind = CredentialsKind::kSchannelCred;
+  return result;
+}
 
 bool SchannelAvailable() {
   static const bool available = [] {
-    SCHANNEL_CRED c = CredentialsFor(1);
     Credentials credentials;
-    TimeStamp expiry;
     credentials.valid =
-        AcquireCredentialsHandleW(nullptr, const_cast<SEC_WCHAR*>(UNISP_NAME_W),
-                                  SECPKG_CRED_OUTBOUND, nullptr, &c, nullptr, nullptr,
-                                  &credentials.handle, &expiry) == SEC_E_OK;
+        AcquireClientCredentials(1, SystemAcquire(), &credentials.handle).status == SEC_E_OK;
     return credentials.valid;
   }();
   return available;
@@ -413,12 +446,9 @@ pop3::Result<std::unique_ptr<pop3::Transport>> OpenTlsTransport(
     if (!loaded.ok()) return loaded.status();
     ca_store = std::move(*loaded);
   }
-  SCHANNEL_CRED c = CredentialsFor(options.ssl_lv);
   Credentials credentials;
-  TimeStamp expiry;
-  SECURITY_STATUS status = AcquireCredentialsHandleW(
-      nullptr, const_cast<SEC_WCHAR*>(UNISP_NAME_W), SECPKG_CRED_OUTBOUND, nullptr, &c, nullptr,
-      nullptr, &credentials.handle, &expiry);
+  SECURITY_STATUS status =
+      AcquireClientCredentials(options.ssl_lv, SystemAcquire(), &credentials.handle).status;
   if (status != SEC_E_OK) return pop3::TlsError(StatusText(status));
   credentials.valid = true;
 

@@ -188,6 +188,36 @@ TEST_F(FilteringOnDovecot, SpamIsDeletedOnTheServerWithAndWithoutACopy) {
   }
 }
 
+// The list file is CP932, so its "～" and "－" are U+FF5E and U+FF0D; the mail says U+301C
+// and U+2212 (UTF-8), or the JIS wave dash (ISO-2022-JP). To the user they are the same
+// characters, and the spam words must catch them, plain and over TLS.
+TEST_F(FilteringOnDovecot, SpamWordsMatchWhatCp932WritesAlike) {
+  const auto mail = [](const std::string& id, const std::string& subject) {
+    return "From: ad@ads.pelimo.test\r\nTo: alice@pelimo.test\r\nSubject: " + subject +
+           "\r\nMessage-ID: <" + id + "@pelimo.test>\r\nDate: Wed, 31 Jan 2024 09:00:00 +0900"
+           "\r\n\r\nbody\r\n";
+  };
+  const std::vector<std::string> messages = {
+      mail("wave-utf8", "=?UTF-8?B?44Cc54Sh5paZ44Kt44Oj44Oz44Oa44O844Oz?="),  // 〜無料キャンペーン
+      mail("greeting", "=?UTF-8?B?44GU44GC44GE44GV44Gk?="),                  // ごあいさつ
+      mail("minus-utf8", "=?UTF-8?B?5L6h5qC84oiSNTAl?="),                    // 価格−50%
+      mail("wave-jis", "=?ISO-2022-JP?B?GyRCIUFMNU5BJEckKkZPJDEbKEI=?="),    // 〜無料でお届け
+  };
+  for (const bool tls : {false, true}) {
+    SCOPED_TRACE(tls ? "TLS" : "plain");
+    ASSERT_TRUE(server_->DovecotFixture::Load("alice", messages));
+    state = CycleState{};
+    if (tls) UseTls("127.0.0.1", server_->pop3s);
+    settings.App.meiwaku = 1;
+    data.WriteList(kMeiwakuListFile, {"～無料", "－50%"});
+    Check();
+    EXPECT_EQ(state.CheckError, kCheckErrorNone) << state.ErrorDetails;
+    EXPECT_EQ(ListedSubjects(state.CheckLog), std::vector<std::string>{"ごあいさつ"})
+        << state.CheckLog;
+    EXPECT_EQ(MessageIdsOnServer(), std::vector<std::string>{"<greeting@pelimo.test>"});
+  }
+}
+
 TEST_F(FilteringOnDovecot, ReadMailFoldingAndSecretSenders) {
   settings.App.Kidoku = 1;
   settings.App.Naisyo = 0;

@@ -146,13 +146,16 @@ TEST_F(AccountBlockTest, CountsOnly) {
   }
 }
 
-TEST_F(AccountBlockTest, BadCountPhraseIsAnErrorNotText) {
+// A phrase that once ended every cycle with a format error: shown as written, noted once.
+TEST_F(AccountBlockTest, AnUnusableCountPhraseIsShownLiterallyNotAnError) {
   settings.App.chkKensu = 1;
   settings.App.msgNonKenmei = "%s 通";
-  EXPECT_THROW(Compose(1, {Single("a", "1")}, 1, 0, 0), FormatError);
-  // Outside counts-only mode the phrase is not used at all.
-  settings.App.chkKensu = 0;
-  EXPECT_NO_THROW(Compose(1, {Single("a", "1")}, 1, 0, 0));
+  const std::string block = Compose(1, {Single("a", "1")}, 1, 0, 0);
+  EXPECT_NE(block.find("<B><U>%s 通</U></B>"), std::string::npos) << block;
+  EXPECT_NE(state.CheckLog.find("件数の書式「%s 通」"), std::string::npos);
+  settings.App.msgNonKenmei = "%3d 通";
+  EXPECT_NE(Compose(1, {Single("a", "1")}, 1, 0, 0).find("<B><U>  1 通</U></B>"),
+            std::string::npos);
 }
 
 TEST_F(AccountBlockTest, AccountNumberOutOfRangeIsRejected) {

@@ -276,15 +276,16 @@ INSTANTIATE_TEST_SUITE_P(
                  true, kNoMail + "<BR>", -1, false}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return "case" + std::to_string(info.index); });
 
-TEST(BalloonTextErrors, BadCountPhraseReachesTheCaller) {
+TEST(BalloonTextErrors, AnUnusableCountPhraseStillGivesTheBalloon) {
   Settings settings;
   settings.App.chkKensu = 1;
   settings.App.chkKensuALL = 1;
   settings.App.msgNonKenmei = "%d 通 %d";
   CycleState state;
   state.BalloonKind = 2;
-  EXPECT_THROW(ComposeBalloonText(state, settings), FormatError);
-  EXPECT_EQ(state.BalloonText, "");
+  EXPECT_TRUE(ComposeBalloonText(state, settings));
+  EXPECT_NE(state.BalloonText.find("<B><U>2 通 %d</U></B>"), std::string::npos)
+      << state.BalloonText;
 }
 
 }  // namespace

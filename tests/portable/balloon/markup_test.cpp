@@ -1,4 +1,5 @@
 #include "check/balloon/count_phrase.h"
+#include "check/cycle_state.h"
 #include "check/balloon/markup.h"
 
 #include <gtest/gtest.h>
@@ -32,37 +33,56 @@ TEST(IconTag, WritesImageListIndex) {
   EXPECT_EQ(IconTag(BalloonIcon::ReadHtml), "<IMG src=\"idx:7\">");
 }
 
-TEST(FormatCountPhrase, FillsTheNumberIntoValidPhrases) {
+TEST(FormatCountPhrase, FillsTheNumberAndShowsOtherPercentFormsLiterally) {
   struct Case {
     std::string phrase;
     long long n;
     std::string out;
+    bool literal;
   } cases[] = {
-      {"メールが、%d 通届いています", 2, "メールが、2 通届いています"},
-      {"%d", 1234567, "1234567"},
-      {"%d%% done", 50, "50% done"},
-      {"%%d stays text", 7, "%d stays text"},
-      {"件数なし", 3, "件数なし"},  // no number in the phrase is allowed
-      {"", 3, ""},
-      {"%d", -4, "-4"},
+      {"メールが、%d 通届いています", 2, "メールが、2 通届いています", false},
+      {"%d", 1234567, "1234567", false},
+      {"%d%% done", 50, "50% done", false},
+      {"%%d stays text", 7, "%d stays text", false},
+      {"件数なし", 3, "件数なし", false},  // no number in the phrase is allowed
+      {"", 3, "", false},
+      {"%d", -4, "-4", false},
+      // Widths and flags of a decimal, as printf gives them.
+      {"[%3d]", 7, "[  7]", false},
+      {"[%-3d]", 7, "[7  ]", false},
+      {"[%03d]", 7, "[007]", false},
+      {"[%+d]", 7, "[+7]", false},
+      {"[% d]", 7, "[ 7]", false},
+      {"[%.2d]", 7, "[07]", false},
+      {"[%5.3d]", -7, "[ -007]", false},
+      // Anything else after "%" is shown as written, and only that.
+      {"%s 通", 1, "%s 通", true},
+      {"%d と %d", 1, "1 と %d", true},
+      {"100%", 1, "100%", true},
+      {"%", 1, "%", true},
+      {"%x %d", 5, "%x 5", true},
+      {"%n", 1, "%n", true},
+      {"%ld", 1, "%ld", true},
+      {"%1000d", 1, "%1000d", true},  // no width that would fill the balloon
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatCountPhrase(c.phrase, c.n), c.out) << c.phrase;
-}
-
-TEST(FormatCountPhrase, RejectsPhrasesThatAreNoOneIntegerFormat) {
-  // The user's phrase must never reach printf; whatever it is not, it is an error.
-  for (const char* phrase : {"%s 通", "%d と %d", "100%", "%", "%5d", "%x", "%n", "%D", "%ld"}) {
-    EXPECT_THROW(FormatCountPhrase(phrase, 1), FormatError) << phrase;
+  for (const auto& c : cases) {
+    const FormattedPhrase f = FormatCountPhrase(c.phrase, c.n);
+    EXPECT_EQ(f.text, c.out) << c.phrase;
+    EXPECT_EQ(f.literalPercent, c.literal) << c.phrase;
   }
 }
 
-TEST(FormatCountPhrase, ErrorNamesThePhrase) {
-  try {
-    FormatCountPhrase("bad %s", 1);
-    FAIL() << "no error";
-  } catch (const FormatError& e) {
-    EXPECT_NE(std::string(e.what()).find("bad %s"), std::string::npos) << e.what();
-  }
+TEST(FormatCountPhrase, AnUnusablePhraseIsNotedOncePerRun) {
+  CycleState state;
+  EXPECT_EQ(CountPhraseForBalloon(state, "%s 通", 2), "%s 通");
+  const std::string note =
+      "ERR_Message : 件数の書式「%s 通」には数値を入れられない「%」があるため、そのまま表示します。\r\n";
+  EXPECT_EQ(state.CheckLog, note);
+  state.CheckLog.clear();  // the next cycle
+  EXPECT_EQ(CountPhraseForBalloon(state, "%s 通", 3), "%s 通");
+  EXPECT_EQ(state.CheckLog, "");
+  EXPECT_EQ(CountPhraseForBalloon(state, "%3d 通", 3), "  3 通");
+  EXPECT_EQ(state.CheckLog, "");
 }
 
 }  // namespace

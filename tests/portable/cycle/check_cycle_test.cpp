@@ -378,15 +378,18 @@ TEST(CheckCycle, ErrorWithAMenuDialogOpenLeavesTheTimerOff) {
   EXPECT_FALSE(w.state.CheckRunning);
 }
 
-TEST(CheckCycle, BadCountPhraseEndsTheCycleWithoutBalloon) {
+// A count phrase the user saved with a "%" form it cannot fill once ended every cycle with a
+// format error; now the balloon comes, showing that form as written.
+TEST(CheckCycle, AnUnusableCountPhraseStillShowsTheBalloon) {
   World w;
   w.settings.App.chkKensu = 1;
   w.settings.App.msgNonKenmei = "%s";
   w.mailbox[3] = {"m"};
-  w.user = {UserAction::LetItCloseItself};
+  w.user = {UserAction::Click};
   w.cycle.MailTimerTimer();
-  ASSERT_EQ(w.errors.size(), 1u);
-  EXPECT_TRUE(w.balloons.empty());
+  EXPECT_TRUE(w.errors.empty());
+  ASSERT_EQ(w.balloons.size(), 1u);
+  EXPECT_NE(w.balloons[0].find("<B><U>%s</U></B>"), std::string::npos) << w.balloons[0];
   EXPECT_TRUE(w.timerOn);
   EXPECT_FALSE(w.state.CheckRunning);
 }

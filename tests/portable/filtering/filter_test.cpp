@@ -222,6 +222,21 @@ TEST(Filtering, SpamThatCannotBeRetrievedWholeIsNeitherKeptNorDeleted) {
   }
 }
 
+// The same millisecond and subject (or a clock set back) give one name: the later copy gets a
+// number instead of replacing the earlier one.
+TEST(Filtering, SpamCopiesWithTheSameNameAreAllKept) {
+  testing::TempDataFolder data;
+  const ArchiveTime time{2024, 1, 31, 9, 5, 7, 123};
+  for (const char* message : {"first\r\n", "second\r\n", "third\r\n"}) {
+    SaveSpamCopy(data.path(), time, "Sale", message);
+  }
+  EXPECT_EQ(data.SpamFiles(),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"[20240131 090507123] Sale (2).eml", "second\r\n"},
+                {"[20240131 090507123] Sale (3).eml", "third\r\n"},
+                {"[20240131 090507123] Sale.eml", "first\r\n"}}));
+}
+
 TEST(Filtering, ACopyThatCannotBeWrittenStopsTheCheckBeforeTheDeletion) {
   SessionWorld w;
   w.settings.App.meiwaku = 1;

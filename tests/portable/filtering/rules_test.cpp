@@ -82,6 +82,31 @@ TEST(SpamEntry, MatchesBySenderDomainOrSubjectInThatOrder) {
   }
 }
 
+// Entries come from a CP932 file, subjects from whatever the mail was written in: characters
+// that CP932 writes alike must match, characters CP932 cannot write must not all become one.
+TEST(SpamEntry, SubjectsAreComparedInTheirCp932Forms) {
+  const struct {
+    const char* entry;
+    const char* subject;
+    bool matches;
+  } cases[] = {
+      {"～無料", "〜無料のご案内", true},   // U+FF5E in the list, U+301C in the mail
+      {"〜無料", "～無料のご案内", true},
+      {"－", "価格−50%", true},             // U+FF0D and U+2212
+      {"‖", "∥", true},                    // U+2016 and U+2225
+      {"―", "—", true},                    // U+2015 and U+2014
+      {"￠", "¢", true},
+      {"～無料", "~無料", false},            // the ASCII tilde is another character
+      {"é", "ü", false},                   // neither has a CP932 form: not both "?"
+      {"?", "ü", false},
+      {"Sale", "SALE", false},             // letter case still counts
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MatchSpamEntry(c.entry, "main", "x@y", c.subject).has_value(), c.matches)
+        << c.entry << " / " << c.subject;
+  }
+}
+
 TEST(SpamEntry, TheFirstMatchingLineOfTheListDecides) {
   const std::vector<std::string> list = {"nothing", "main*@bad.example*", "Sale", ""};
   auto found = FindSpamEntry(list, "main", "x@bad.example", "Sale");
