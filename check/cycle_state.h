@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/settings/settings.h"
 
@@ -43,6 +44,24 @@ inline constexpr int kCheckErrorNone = 0;
 inline constexpr int kCheckErrorUnreachable = 1;
 inline constexpr int kCheckErrorLogin = 2;
 
+// Why an account of a cycle failed.
+enum class AccountFailureKind {
+  kUnreachable,      // no connection, no greeting, TLS or certificate refused (CheckError 1)
+  kLogin,            // USER or PASS refused, or a login answered without text (CheckError 2)
+  kUnreadableReply,  // a reply the program cannot read (CheckError 1)
+  kConnectionLost,   // the connection failed while the mail was examined (CheckError 1)
+};
+
+// One failed account of a cycle, kept as a value until the balloon text is composed (which
+// writes it as markup) or a tool prints it (as text).
+struct AccountFailure {
+  int account = 0;
+  std::string id;      // the account's ID as the user wrote it
+  AccountFailureKind kind = AccountFailureKind::kUnreachable;
+  std::string reason;  // plain, printable text; empty when the server gave none
+  bool operator==(const AccountFailure&) const = default;
+};
+
 struct CycleState {
   // A cycle started through MailTimerTimer is running.
   bool CheckRunning = false;
@@ -59,8 +78,9 @@ struct CycleState {
   std::string CheckLog;
   // kCheckErrorNone / kCheckErrorUnreachable / kCheckErrorLogin.
   int CheckError = kCheckErrorNone;
-  // Balloon markup, one entry per failed account (inserted unescaped).
-  std::string ErrorDetails;
+  // One entry per failed account, in the order they failed; the balloon's error section is
+  // composed from them (ErrorDetails in balloon_text.h).
+  std::vector<AccountFailure> AccountFailures;
 
   // Listed messages of the cycle; kBalloonKindReminder / kBalloonKindNotice for those balloons.
   int BalloonKind = 0;

@@ -94,11 +94,11 @@ void AppendTail(std::string& text, const CycleState& state, const AppSettings& a
     text += "<HR><BR>　 " + EscapeBalloonText(app.msgVerUp) + kUpdateAnchor;
   }
   if (state.CheckError == kCheckErrorUnreachable) {
-    text += "<HR><BR>　接続できませんでした<BR>　" + state.ErrorDetails + "　<BR><BR>";
+    text += "<HR><BR>　接続できませんでした<BR>　" + ErrorDetails(state) + "　<BR><BR>";
   } else if (state.CheckError == kCheckErrorLogin) {
     text += "<HR><BR>　入力内容が間違っているか、回線が混雑しています　<BR>"
             "　↓にメッセージが出ていれば、それが原因です。<BR>　" +
-            state.ErrorDetails + "　<BR><BR>";
+            ErrorDetails(state) + "　<BR><BR>";
   }
   if (state.NewVersionAvailable && state.CheckError == kCheckErrorNone) text += "<BR>";
 }
@@ -112,11 +112,11 @@ bool ComposeNoMailBalloon(CycleState& state, const Settings& settings) {
     text += "<HR><BR> 　" + EscapeBalloonText(app.msgVerUp) + kUpdateAnchor;
   }
   if (state.CheckError == kCheckErrorUnreachable) {
-    text += "<HR><BR>　接続できませんでした<BR>　" + state.ErrorDetails + "　<BR><BR>";
+    text += "<HR><BR>　接続できませんでした<BR>　" + ErrorDetails(state) + "　<BR><BR>";
   } else if (state.CheckError == kCheckErrorLogin) {
     text += "<HR><BR>　入力内容が間違っているか、回線が混雑しています　<BR>"
             "　↓にメッセージが出ていれば、それが原因です。<BR>" +
-            state.ErrorDetails + "　<BR><BR>";
+            ErrorDetails(state) + "　<BR><BR>";
   }
   if (state.CheckError == kCheckErrorNone) text += "<BR>";
   state.BalloonText = text;
@@ -124,6 +124,19 @@ bool ComposeNoMailBalloon(CycleState& state, const Settings& settings) {
 }
 
 }  // namespace
+
+std::string ErrorDetails(const CycleState& state) {
+  std::string details;
+  for (const AccountFailure& f : state.AccountFailures) {
+    details += "<BR>　[";
+    for (char c : f.id) {
+      details += c;
+      if (c == '&') details += '&';
+    }
+    details += "] " + EscapeBalloonText(f.reason);
+  }
+  return details;
+}
 
 bool ComposeBalloonText(CycleState& state, const Settings& settings) {
   const AppSettings& app = settings.App;

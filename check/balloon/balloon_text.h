@@ -17,4 +17,8 @@ namespace pelimo {
 // A msgNonKenmei with "%" forms it cannot fill shows them literally (count_phrase.h).
 bool ComposeBalloonText(CycleState& state, const Settings& settings);
 
+// The balloon markup of the failed accounts: "<BR>　[" + ID with "&" doubled + "] " + the
+// reason made safe for the markup, one entry per failure.
+std::string ErrorDetails(const CycleState& state);
+
 }  // namespace pelimo

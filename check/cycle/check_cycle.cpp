@@ -83,7 +83,7 @@ void CheckCycle::RunPass() {
     return;
   }
 
-  state_.ErrorDetails.clear();
+  state_.AccountFailures.clear();
   for (int account = 1; account <= kAccountCount; ++account) {
     if (settings_.Account(account).Siyou == 0) ports_.accounts.CheckAccount(account);
     ports_.wait.Wait(kPauseAfterAccountMs);

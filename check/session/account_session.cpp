@@ -25,15 +25,6 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
-std::string DoubleAmpersands(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    out += c;
-    if (c == '&') out += '&';
-  }
-  return out;
-}
-
 // Server text is outside input: made printable line by line, joined with `joint`.
 std::string PrintableLines(std::string_view text, std::string_view joint) {
   std::string out;
@@ -46,11 +37,6 @@ std::string PrintableLines(std::string_view text, std::string_view joint) {
     start = end + kCrLf.size();
   }
   return out;
-}
-
-// Server text inside balloon markup: shown literally, never taken as markup.
-std::string ServerTextForBalloon(std::string_view text) {
-  return EscapeBalloonText(PrintableLines(text, " "));
 }
 
 // Replies that arrived but say nothing the program can use: the server is reachable and the
@@ -134,11 +120,15 @@ void AccountSession::CheckAccount(int account) {
   }
 }
 
-void AccountSession::ReportConnectFailure(const Account& a, std::string_view detail,
+void AccountSession::AddFailure(const Account& a, AccountFailureKind kind,
+                                std::string_view reason) {
+  state_.AccountFailures.push_back({a.number, a.settings.ID, kind, std::string(reason)});
+}
+
+void AccountSession::ReportConnectFailure(const Account& a, std::string_view reason,
                                           std::string_view logText) {
   state_.CheckError = kCheckErrorUnreachable;
-  state_.ErrorDetails += "<BR>　[" + DoubleAmpersands(a.settings.ID) + "] ";
-  state_.ErrorDetails += detail;
+  AddFailure(a, AccountFailureKind::kUnreachable, reason);
   state_.CheckLog += "ERR_Message : 接続に失敗しました。設定内容(ﾒｰﾙｻｰﾊﾞｰPOP3[" +
                      a.settings.Host + "])を確認して下さい。\r\n";
   state_.CheckLog += logText;
@@ -146,12 +136,11 @@ void AccountSession::ReportConnectFailure(const Account& a, std::string_view det
   ports_.cursor.Restore();
 }
 
-void AccountSession::ReportLoginFailure(const Account& a, std::string_view detail,
+void AccountSession::ReportLoginFailure(const Account& a, std::string_view reason,
                                         std::string_view logHead,
                                         std::string_view loginErrorText) {
   state_.CheckError = kCheckErrorLogin;
-  state_.ErrorDetails += "<BR>　[" + DoubleAmpersands(a.settings.ID) + "] ";
-  state_.ErrorDetails += detail;
+  AddFailure(a, AccountFailureKind::kLogin, reason);
   state_.CheckLog += logHead;
   state_.CheckLog += kCrLf;
   state_.CheckLog += loginErrorText;
@@ -161,8 +150,7 @@ void AccountSession::ReportLoginFailure(const Account& a, std::string_view detai
 
 void AccountSession::ReportLostConnection(const Account& a, const Status& status) {
   state_.CheckError = kCheckErrorUnreachable;
-  state_.ErrorDetails += "<BR>　[" + DoubleAmpersands(a.settings.ID) + "] ";
-  state_.ErrorDetails += EscapeBalloonText(status.reason());
+  AddFailure(a, AccountFailureKind::kConnectionLost, status.reason());
   state_.CheckLog += "ERR_Message : メールの確認中にサーバーとの通信ができなくなりました。\r\n";
   state_.CheckLog += status.reason();
   state_.CheckLog += kCrLf;
@@ -171,8 +159,7 @@ void AccountSession::ReportLostConnection(const Account& a, const Status& status
 
 void AccountSession::ReportUnreadableReply(const Account& a, const Status& status) {
   state_.CheckError = kCheckErrorUnreachable;
-  state_.ErrorDetails += "<BR>　[" + DoubleAmpersands(a.settings.ID) + "] ";
-  state_.ErrorDetails += EscapeBalloonText(status.reason());
+  AddFailure(a, AccountFailureKind::kUnreadableReply, status.reason());
   state_.CheckLog += "ERR_Message : サーバーの応答を読み取れません。\r\n";
   state_.CheckLog += status.reason();
   state_.CheckLog += kCrLf;
@@ -213,11 +200,9 @@ void AccountSession::PlainSession(const Account& a) {
                   OpenPolicy{kPlainConnectAttempts, kPlainLoginAttempts, true}, ports_.wait);
   if (opened.stage == OpenedSession::Stage::kConnect) {
     const std::string lastResponse = PrintableLines(client.LastReply(), "\r\n");
-    ReportConnectFailure(a,
-                         lastResponse.empty()
-                             ? "ﾒｰﾙｻｰﾊﾞｰPOP3[" + EscapeBalloonText(s.Host) + "]が間違っているカモ"
-                             : EscapeBalloonText(lastResponse),
-                         lastResponse);
+    ReportConnectFailure(
+        a, lastResponse.empty() ? "ﾒｰﾙｻｰﾊﾞｰPOP3[" + s.Host + "]が間違っているカモ" : lastResponse,
+        lastResponse);
     state_.CheckLog += std::string(kCheckLogSeparator) + "\r\n";
     client.Abort();
     return;
@@ -230,7 +215,7 @@ void AccountSession::PlainSession(const Account& a) {
     return;
   }
   if (!opened.open()) {
-    ReportLoginFailure(a, ServerTextForBalloon(opened.status.reason()),
+    ReportLoginFailure(a, PrintableLines(opened.status.reason(), " "),
                        "ERR_Message : 認証に失敗しました。設定内容(ﾕｰｻﾞｰｱｶｳﾝﾄ/ﾊﾟｽﾜｰﾄﾞ[" +
                            s.UserID + "])を確認して下さい。",
                        PrintableLines(opened.status.reason(), "\r\n"));
@@ -287,16 +272,15 @@ void AccountSession::SslSession(const Account& plainAccount) {
 
   auto reportOpenFailure = [&](const Status& failure) {
     if (IsLoginRefusal(failure)) {
-      const std::string reply = ServerTextForBalloon(FirstLine(failure.reason()));
+      const std::string reply = PrintableLines(FirstLine(failure.reason()), " ");
       ReportLoginFailure(a,
                          failure.kind() == ErrorKind::kUserRejected
-                             ? "ﾕｰｻﾞｰｱｶｳﾝﾄ[" + EscapeBalloonText(s.UserID) +
-                                   "]が受け付けられませんでした: " + reply
+                             ? "ﾕｰｻﾞｰｱｶｳﾝﾄ[" + s.UserID + "]が受け付けられませんでした: " + reply
                              : "ﾊﾟｽﾜｰﾄﾞが受け付けられませんでした: " + reply,
                          "ERR_Message : 認証に失敗しました[SSL]。",
                          PrintableLines(failure.reason(), "\r\n"));
     } else {
-      ReportConnectFailure(a, EscapeBalloonText(failure.reason()), failure.reason());
+      ReportConnectFailure(a, failure.reason(), failure.reason());
     }
   };
 
@@ -324,7 +308,7 @@ void AccountSession::SslSession(const Account& plainAccount) {
   } else {
     // Logged in, but the server said nothing about it: taken as a refused login.
     state_.CheckError = kCheckErrorLogin;
-    state_.ErrorDetails += "<BR>　[" + DoubleAmpersands(s.ID) + "] ";
+    AddFailure(a, AccountFailureKind::kLogin, "");
     state_.CheckLog += "ERR_Message : 認証に失敗しました[SSL]。\r\n";
     ports_.cursor.Restore();
   }

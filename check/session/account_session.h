@@ -10,8 +10,8 @@
 // Expected failures are the account's result, never an exception: an unreachable server, a
 // failed TLS handshake or certificate check, a connection lost midway, or a reply the program
 // cannot read (a malformed listing, more messages than can be listed) set CheckError 1; a
-// refused login sets CheckError 2. Each adds one entry to ErrorDetails
-// ("<BR>　[ID] reason", the ID with "&" doubled) and its lines to CheckLog, and the cycle goes
+// refused login sets CheckError 2. Each adds one AccountFailure (account, kind, plain reason)
+// and its lines to CheckLog, and the cycle goes
 // on with the next account. What escapes as an exception is what nobody expects: a MailPort
 // that is no number (SettingValueError), a spam copy that cannot be written
 // (SpamArchiveError).
@@ -92,8 +92,9 @@ class AccountSession : public AccountChecker, public SslSessionCloser {
   void SslSession(const Account& a);
   void Examine(const Account& a, int count, pop3::Client& client, bool ssl);
   pop3::Status OpenTls(const Account& a, pop3::Client& client);
-  void ReportConnectFailure(const Account& a, std::string_view detail, std::string_view logText);
-  void ReportLoginFailure(const Account& a, std::string_view detail, std::string_view logHead,
+  void AddFailure(const Account& a, AccountFailureKind kind, std::string_view reason);
+  void ReportConnectFailure(const Account& a, std::string_view reason, std::string_view logText);
+  void ReportLoginFailure(const Account& a, std::string_view reason, std::string_view logHead,
                           std::string_view loginErrorText);
   void ReportLostConnection(const Account& a, const pop3::Status& status);
   void ReportUnreadableReply(const Account& a, const pop3::Status& status);

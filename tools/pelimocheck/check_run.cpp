@@ -1,12 +1,13 @@
 #include "tools/pelimocheck/check_run.h"
 
 #include <algorithm>
+#include <span>
+#include <string>
 
 #include "check/cycle/check_cycle.h"
 #include "check/cycle_state.h"
 #include "check/session/account_session.h"
 #include "core/app/error_name.h"
-#include "tools/pelimocheck/plain_balloon.h"
 
 namespace pelimo::check_tool {
 
@@ -92,13 +93,13 @@ class TimedWait : public PumpingWait {
   const std::function<double()>& seconds_;
 };
 
-// "<BR>　[ID] reason" as one line of text.
-std::string PlainDetail(const std::string& markup) {
-  std::string text = PlainBalloonText(markup);
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text[at] = ' ';
-  const std::string_view indent = "\u3000";
-  if (text.rfind(indent, 0) == 0) text.erase(0, indent.size());
+// "[ID] reason" as one line of text, straight from the failure values (no markup to undo).
+std::string FailureText(std::span<const AccountFailure> failures) {
+  std::string text;
+  for (const AccountFailure& f : failures) {
+    if (!text.empty()) text += ' ';
+    text += "[" + f.id + "] " + f.reason;
+  }
   return text;
 }
 
@@ -114,8 +115,8 @@ class ObservedAccounts : public AccountChecker {
   void CheckAccount(int account) override {
     const bool active = AccountIsActive(settings_.Account(account));
     if (active) outcome_.checkedAccounts.push_back(account);
-    // Every failure of a session adds its account's entry to ErrorDetails.
-    const std::size_t detailsBefore = state_.ErrorDetails.size();
+    // Every failure of a session adds its account's entry to AccountFailures.
+    const std::size_t failuresBefore = state_.AccountFailures.size();
     const double start = seconds_();
     const double pausedBefore = wait_.total;
     struct Stopwatch {
@@ -127,9 +128,10 @@ class ObservedAccounts : public AccountChecker {
       }
     } stopwatch{*this, start, pausedBefore};
     inner_.CheckAccount(account);
-    if (state_.ErrorDetails.size() != detailsBefore) {
+    if (state_.AccountFailures.size() != failuresBefore) {
       outcome_.failedAccounts.push_back(account);
-      outcome_.failureDetails.push_back(PlainDetail(state_.ErrorDetails.substr(detailsBefore)));
+      outcome_.failureDetails.push_back(FailureText(
+          std::span<const AccountFailure>(state_.AccountFailures).subspan(failuresBefore)));
     }
     outcome_.listed = state_.BalloonKind;
     outcome_.hidden = state_.HiddenCount;

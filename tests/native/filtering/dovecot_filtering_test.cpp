@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "check/balloon/balloon_text.h"
 #include "check/pop3/client.h"
 #include "mailbox_server.h"
 #include "platform/socket_connector.h"
@@ -134,7 +135,7 @@ TEST_F(FilteringOnDovecot, ListsTheJapaneseMailboxPlainAndOverTls) {
     state = CycleState{};
     if (tls) UseTls("127.0.0.1", server_->pop3s);
     Check();
-    EXPECT_EQ(state.CheckError, kCheckErrorNone) << state.ErrorDetails;
+    EXPECT_EQ(state.CheckError, kCheckErrorNone) << ErrorDetails(state);
     EXPECT_EQ(ListedSubjects(state.CheckLog), kAllSubjects) << state.CheckLog;
     EXPECT_EQ(state.BalloonKind, 9);
     EXPECT_EQ(state.CurrentMessageIds[1],
@@ -168,7 +169,7 @@ TEST_F(FilteringOnDovecot, SpamIsDeletedOnTheServerWithAndWithoutACopy) {
     settings.App.meiwakuSave2File = save;
     data.WriteList(kMeiwakuListFile, {"未承諾広告", "alice@pelimo*@nowhere.test*"});
     Check();
-    EXPECT_EQ(state.CheckError, kCheckErrorNone) << state.ErrorDetails;
+    EXPECT_EQ(state.CheckError, kCheckErrorNone) << ErrorDetails(state);
     EXPECT_EQ(state.BalloonKind, 8);
     const std::vector<std::string> ids = MessageIdsOnServer();
     EXPECT_EQ(ids.size(), 8u);
@@ -211,7 +212,7 @@ TEST_F(FilteringOnDovecot, SpamWordsMatchWhatCp932WritesAlike) {
     settings.App.meiwaku = 1;
     data.WriteList(kMeiwakuListFile, {"～無料", "－50%"});
     Check();
-    EXPECT_EQ(state.CheckError, kCheckErrorNone) << state.ErrorDetails;
+    EXPECT_EQ(state.CheckError, kCheckErrorNone) << ErrorDetails(state);
     EXPECT_EQ(ListedSubjects(state.CheckLog), std::vector<std::string>{"ごあいさつ"})
         << state.CheckLog;
     EXPECT_EQ(MessageIdsOnServer(), std::vector<std::string>{"<greeting@pelimo.test>"});
@@ -282,8 +283,8 @@ TEST_F(FilteringOnDovecot, CertificateChecks) {
     settings.Account(1).SSLVerify = c.verify;
     settings.Account(1).PassWord = c.password;
     EXPECT_NO_THROW(Check());
-    EXPECT_EQ(state.CheckError, c.checkError) << state.ErrorDetails;
-    EXPECT_TRUE(Contains(state.ErrorDetails, c.detail)) << state.ErrorDetails;
+    EXPECT_EQ(state.CheckError, c.checkError) << ErrorDetails(state);
+    EXPECT_TRUE(Contains(ErrorDetails(state), c.detail)) << ErrorDetails(state);
     EXPECT_EQ(state.BalloonKind, c.checkError == kCheckErrorNone ? 9 : 0);
     EXPECT_FALSE(state.SessionActive);
     EXPECT_TRUE(Contains(state.CheckLog, "---------------------------------------------\r\n"));
@@ -295,8 +296,8 @@ TEST_F(FilteringOnDovecot, PlainFailuresAreTheAccountsResult) {
   settings.Account(1).PassWord = "wrong";
   Check();
   EXPECT_EQ(state.CheckError, kCheckErrorLogin);
-  EXPECT_TRUE(Contains(state.ErrorDetails, "<BR>　[alice@pelimo] -ERR ")) << state.ErrorDetails;
-  EXPECT_TRUE(Contains(state.ErrorDetails, "PassWord Error")) << state.ErrorDetails;
+  EXPECT_TRUE(Contains(ErrorDetails(state), "<BR>　[alice@pelimo] -ERR ")) << ErrorDetails(state);
+  EXPECT_TRUE(Contains(ErrorDetails(state), "PassWord Error")) << ErrorDetails(state);
   EXPECT_EQ(wait.waits, std::vector<int>{1000});
 
   // Nobody listening: three attempts.
@@ -306,7 +307,7 @@ TEST_F(FilteringOnDovecot, PlainFailuresAreTheAccountsResult) {
   settings.Account(1).MailPort = "1";
   Check();
   EXPECT_EQ(state.CheckError, kCheckErrorUnreachable);
-  EXPECT_EQ(state.ErrorDetails, "<BR>　[alice@pelimo] ﾒｰﾙｻｰﾊﾞｰPOP3[127.0.0.1]が間違っているカモ");
+  EXPECT_EQ(ErrorDetails(state), "<BR>　[alice@pelimo] ﾒｰﾙｻｰﾊﾞｰPOP3[127.0.0.1]が間違っているカモ");
   EXPECT_EQ(wait.waits, (std::vector<int>{1000, 1000}));
 }
 

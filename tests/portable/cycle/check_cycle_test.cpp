@@ -64,14 +64,14 @@ TEST(CheckCycle, EachPassStartsFromAClearSlate) {
   World w;
   w.mailbox[2] = {"a", "b"};
   w.state.CheckError = 2;
-  w.state.ErrorDetails = "old";
+  w.state.AccountFailures = {{1, "old", AccountFailureKind::kLogin, "old"}};
   w.state.BalloonKind = 9;
   w.state.HiddenCount = 4;
   w.state.AccountsWithMail = "654321";
   w.state.CheckLog = "old log";
   w.cycle.MailTimerTimer();
   EXPECT_EQ(w.state.CheckError, 0);
-  EXPECT_EQ(w.state.ErrorDetails, "");
+  EXPECT_TRUE(w.state.AccountFailures.empty());
   EXPECT_EQ(w.state.BalloonKind, 2);
   EXPECT_EQ(w.state.HiddenCount, 0);
   EXPECT_EQ(w.state.AccountsWithMail, "2000000");

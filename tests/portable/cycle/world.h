@@ -86,7 +86,11 @@ class World : public MailTimerControl,
     if (duringCheck[account]) duringCheck[account]();
     if (failWith[account] != 0) {
       state.CheckError = failWith[account];
-      state.ErrorDetails += "<BR>\u3000[acc" + std::to_string(account) + "] refused";
+      state.AccountFailures.push_back({account, "acc" + std::to_string(account),
+                                       failWith[account] == kCheckErrorLogin
+                                           ? AccountFailureKind::kLogin
+                                           : AccountFailureKind::kUnreachable,
+                                       "refused"});
       return;
     }
     std::string ids;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "check/balloon/balloon_text.h"
 #include "check/filter/spam_archive.h"
 #include "mailbox_script.h"
 #include "session_world.h"
@@ -440,7 +441,7 @@ TEST(Filtering, AConnectionLostDuringTheHeadersEndsTheAccountWithAnError) {
   EXPECT_NO_THROW(w.Check());
   EXPECT_EQ(w.Transcript(), w.expected);
   EXPECT_EQ(w.state.CheckError, kCheckErrorUnreachable);
-  EXPECT_EQ(w.state.ErrorDetails, "<BR>　[main] サーバーとの接続が切れました");
+  EXPECT_EQ(ErrorDetails(w.state), "<BR>　[main] サーバーとの接続が切れました");
   EXPECT_EQ(ListedLines(w.state.CheckLog), std::vector<std::string>{"1.()\t\ta@x\tone"});
   EXPECT_TRUE(Contains(w.state.CheckLog,
                        "ERR_Message : メールの確認中にサーバーとの通信ができなくなりました。\r\n"

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "check/balloon/balloon_text.h"
 #include "check/pop3/status.h"
 #include "session_world.h"
 
@@ -305,7 +306,7 @@ TEST(AccountSession, ExchangesLogsAndFailures) {
     EXPECT_EQ(w.Transcript(), transcript);
     EXPECT_EQ(w.state.CheckLog, c.log);
     EXPECT_EQ(w.state.CheckError, c.checkError);
-    EXPECT_EQ(w.state.ErrorDetails, c.details);
+    EXPECT_EQ(ErrorDetails(w.state), c.details);
     EXPECT_EQ(w.wait.waits, c.waits);
     EXPECT_EQ(w.cursor.restores, c.cursorRestores);
     EXPECT_EQ(w.state.AccountBlock[1], "");
@@ -313,6 +314,45 @@ TEST(AccountSession, ExchangesLogsAndFailures) {
     for (const auto& session : w.connector.sessions()) {
       EXPECT_TRUE(session->released) << "every connection is closed";
     }
+  }
+}
+
+// Failures stay values (account, kind, the reason as plain text) until the balloon is composed;
+// only then do they become markup, so a tool that prints them has no markup to undo.
+TEST(AccountSession, FailuresAreValuesUntilTheBalloonIsComposed) {
+  const struct {
+    const char* name;
+    std::vector<Connection> connections;
+    AccountFailureKind kind;
+    std::string reason;
+  } cases[] = {
+      {"refused login in markup characters",
+       {std::string("S: +OK hi\nC: USER alice\nS: -ERR <b>no</b> & bye\n"),
+        std::string("S: +OK hi\nC: USER alice\nS: -ERR <b>no</b> & bye\n")},
+       AccountFailureKind::kLogin, "-ERR <b>no</b> & bye User Account Error"},
+      {"unreachable", {kRefused, kRefused, kRefused}, AccountFailureKind::kUnreachable,
+       "ﾒｰﾙｻｰﾊﾞｰPOP3[pop.example.jp]が間違っているカモ"},
+      {"malformed LIST",
+       {std::string("S: +OK hi\nC: USER alice\nS: +OK\nC: PASS secret\nS: +OK in\n"
+                    "C: LIST\nS: +OK\nS: x\nS: .\n"),
+        std::string("S: +OK hi\nC: USER alice\nS: +OK\nC: PASS secret\nS: +OK in\n"
+                    "C: LIST\nS: +OK\nS: x\nS: .\n")},
+       AccountFailureKind::kUnreadableReply, "LIST の応答が不正です: x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionWorld w;
+    w.settings.Account(1).ID = "Tom&Jerry";
+    for (const Connection& connection : c.connections) {
+      if (const auto* script = std::get_if<std::string>(&connection)) {
+        w.connector.AddConnection(pop3::ParseScript(*script));
+      } else {
+        w.connector.AddFailure(std::get<pop3::Status>(connection));
+      }
+    }
+    w.Check();
+    EXPECT_EQ(w.state.AccountFailures,
+              (std::vector<AccountFailure>{{1, "Tom&Jerry", c.kind, c.reason}}));
   }
 }
 
