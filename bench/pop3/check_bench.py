@@ -16,6 +16,11 @@ as the account sessions send them):
 
 It prints the times, the ratios and the peak memory (maximum resident set) of each process.
 
+Then the steady check, at 10 ms RTT, plain and TLS: "pelimocheck --cycles 2" with one new
+message delivered between its two checks (by the delay proxy, just before the second check
+connects), against today's full fetch of the same mailbox (a single check, which remembers
+nothing) in the same run: bytes received from the server, session times, peak memory.
+
     check_bench.py --pelimocheck PATH --launcher bench_peak_memory --work DIR
                    [--sizes 1000,10000] [--repeat 3]
 """
@@ -44,6 +49,9 @@ RTTS_MS = (0, 10)
 TARGET_VS_PIPELINED = 1.5
 TARGET_VS_SEQUENTIAL = 100.0
 TARGET_PEAK_MIB = 32.0
+TARGET_STEADY_BYTES = 20.0   # at least this many times fewer bytes than the full fetch
+TARGET_STEADY_TIME = 10.0    # at least this many times less session time
+TARGET_FIRST_VS_FULL = 1.05  # the first check of --cycles no slower than the full fetch
 
 # ---------------------------------------------------------------------------------------------
 # A realistic Japanese mailbox
@@ -216,15 +224,28 @@ def measured(launcher, command):
 
 
 class DelayProxy:
-    def __init__(self, target_port, rtt_ms):
-        self.process = subprocess.Popen(
-            [sys.executable, PROXY, "--target", "127.0.0.1:%d" % target_port,
-             "--delay-ms", str(rtt_ms / 2.0)], stdout=subprocess.PIPE, text=True)
+    def __init__(self, target_port, rtt_ms, rename_before=None):
+        command = [sys.executable, PROXY, "--target", "127.0.0.1:%d" % target_port,
+                   "--delay-ms", str(rtt_ms / 2.0)]
+        if rename_before:
+            command += ["--rename-before"] + [str(x) for x in rename_before]
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
+        self.received = {}
         line = self.process.stdout.readline().split()
         if len(line) != 2 or line[0] != "ready":
             self.stop()
             sys.exit("check_bench: the delay proxy did not start")
         self.port = int(line[1])
+
+    def bytes_received(self, connection):
+        """Bytes the server sent on connection N (1-based), once that connection has ended."""
+        while connection not in self.received:
+            line = self.process.stdout.readline().split()
+            if not line:
+                sys.exit("check_bench: the delay proxy ended before connection %d" % connection)
+            if len(line) == 4 and line[0] == "connection":
+                self.received[int(line[1])] = int(line[3])
+        return self.received[connection]
 
     def stop(self):
         self.process.terminate()
@@ -243,16 +264,26 @@ def write_data_folder(folder, port, tls):
         f.write(("\r\n".join(lines) + "\r\n").encode("cp932"))
 
 
-def run_pelimocheck(args, data, ca_file):
-    status, out, err, mib = measured(args.launcher,
-                                     [args.pelimocheck, "--data", data, "--ca-file", ca_file])
-    summary = out.strip().splitlines()[-1] if out.strip() else ""
-    fields = dict(f.split("=", 1) for f in summary.split()[1:] if "=" in f)
-    if status != 0 or fields.get("failed") != "-":
-        sys.exit("check_bench: pelimocheck failed (%d):\n%s\n%s" % (status, summary, err))
-    return {"seconds": float(fields["session"].rstrip("s")),
-            "pauses": float(fields["pauses"].rstrip("s")),
-            "listed": int(fields["listed"]), "mib": mib}
+def run_pelimocheck(args, data, ca_file, cycles=1):
+    """One dict per check: session and pause seconds, listed messages; peak MiB of the process
+    in each."""
+    command = [args.pelimocheck, "--data", data, "--ca-file", ca_file]
+    if cycles > 1:
+        command += ["--cycles", str(cycles)]
+    status, out, err, mib = measured(args.launcher, command)
+    summaries = [line for line in out.splitlines() if line.startswith("summary: ")]
+    checks = []
+    for summary in summaries:
+        fields = dict(f.split("=", 1) for f in summary.split()[1:] if "=" in f)
+        if status != 0 or fields.get("failed") != "-":
+            sys.exit("check_bench: pelimocheck failed (%d):\n%s\n%s" % (status, summary, err))
+        checks.append({"seconds": float(fields["session"].rstrip("s")),
+                       "pauses": float(fields["pauses"].rstrip("s")),
+                       "listed": int(fields["listed"]), "mib": mib})
+    if len(checks) != cycles:
+        sys.exit("check_bench: pelimocheck printed %d checks, not %d:\n%s" % (
+            len(checks), cycles, err))
+    return checks[0] if cycles == 1 else checks
 
 
 def run_peer(args, kind, port, tls, ca_file, lines):
@@ -350,6 +381,75 @@ def print_targets(count, rows):
                   TARGET_PEAK_MIB, peak, "ok" if peak < TARGET_PEAK_MIB else "MISSED"))
 
 
+def new_message_in_tmp(dovecot, index):
+    """A new message, written into the maildir's tmp/ and owned like the maildir; returns the
+    paths it is to be renamed from and to (new/), which is how a delivery looks to Dovecot."""
+    maildir = os.path.join(dovecot, "mail", USER, "Maildir")
+    owner = os.stat(maildir)
+    data = make_message(index, random.Random(index)).replace(b"\r\n", b"\n")
+    name = "%010d.M%06dP1.pelimo,S=%d,W=%d" % (1800000000 + index, index, len(data),
+                                                len(data) + data.count(b"\n"))
+    source = os.path.join(maildir, "tmp", name)
+    with open(source, "wb") as f:
+        f.write(data)
+    os.chown(source, owner.st_uid, owner.st_gid)
+    return source, os.path.join(maildir, "new", name)
+
+
+def measure_steady(args, ports, ca_file, count, work, dovecot):
+    rows = []
+    for n, tls in enumerate((False, True)):
+        server_port = ports["pop3s"] if tls else ports["pop3"]
+        data = os.path.join(work, "data")
+        source, target = new_message_in_tmp(dovecot, count + 1 + n)
+        proxy = DelayProxy(server_port, 10, rename_before=(2, source, target))
+        try:
+            write_data_folder(data, proxy.port, tls)
+            first, steady = run_pelimocheck(args, data, ca_file, cycles=2)
+            first_bytes, steady_bytes = proxy.bytes_received(1), proxy.bytes_received(2)
+        finally:
+            proxy.stop()
+        # Today's full fetch of the same mailbox, the new message included.
+        proxy = DelayProxy(server_port, 10)
+        try:
+            write_data_folder(data, proxy.port, tls)
+            full = run_pelimocheck(args, data, ca_file)
+            full_bytes = proxy.bytes_received(1)
+        finally:
+            proxy.stop()
+        if steady["listed"] != full["listed"]:
+            sys.exit("check_bench: the steady check listed %d, the full fetch %d" % (
+                steady["listed"], full["listed"]))
+        rows.append({"transport": "TLS" if tls else "plain", "first": first["seconds"],
+                     "steady": steady["seconds"], "full": full["seconds"],
+                     "first_bytes": first_bytes, "steady_bytes": steady_bytes,
+                     "full_bytes": full_bytes, "mib": first["mib"], "listed": full["listed"]})
+    print()
+    print("Steady check, %s messages + 1 new, 10 ms RTT: pelimocheck --cycles 2 against a "
+          "single check (today's full fetch) of the same mailbox" % format(count, ","))
+    print("%-6s %9s %9s %9s  %12s %12s  %8s %8s %8s  %s" % (
+        "", "first", "full", "steady", "full bytes", "steady bytes", "bytes/", "time/",
+        "first/", "peak MiB"))
+    for r in rows:
+        print("%-6s %8.3fs %8.3fs %8.3fs  %12d %12d  %7.1fx %7.1fx %7.2fx  %.1f" % (
+            r["transport"], r["first"], r["full"], r["steady"], r["full_bytes"],
+            r["steady_bytes"], r["full_bytes"] / max(1, r["steady_bytes"]),
+            r["full"] / max(1e-6, r["steady"]), r["first"] / max(1e-6, r["full"]), r["mib"]))
+    print("Targets:")
+    for r in rows:
+        fewer = r["full_bytes"] / max(1, r["steady_bytes"])
+        faster = r["full"] / max(1e-6, r["steady"])
+        first = r["first"] / max(1e-6, r["full"])
+        print("  %-5s %.0fx fewer bytes: %.1fx %s; %.0fx less time: %.1fx %s; peak under %.0f "
+              "MiB: %.1f %s; first check no slower than the full fetch: %.2fx %s" % (
+                  r["transport"], TARGET_STEADY_BYTES, fewer,
+                  "ok" if fewer >= TARGET_STEADY_BYTES else "MISSED",
+                  TARGET_STEADY_TIME, faster, "ok" if faster >= TARGET_STEADY_TIME else "MISSED",
+                  TARGET_PEAK_MIB, r["mib"], "ok" if r["mib"] < TARGET_PEAK_MIB else "MISSED",
+                  first, "ok" if first <= TARGET_FIRST_VS_FULL else "MISSED"))
+    return rows
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--pelimocheck", required=True)
@@ -357,6 +457,8 @@ def main():
     parser.add_argument("--work", required=True, help="a folder of this benchmark's own")
     parser.add_argument("--sizes", default="1000,10000")
     parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--steady-only", action="store_true",
+                        help="only the steady-check comparison (skips the peers)")
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",") if s]
 
@@ -375,11 +477,13 @@ def main():
             stored = fill_mailbox(work, dovecot, count)
             # The first login indexes the maildir; no program should pay for that.
             run_peer(args, "pipelined", ports["pop3"], False, ca_file, 0)
-            print_header(count, stored)
-            rows = measure(args, ports, ca_file, count, work)
-            print("  (pipelined reader received %.1f MB plain, %.1f MB over TLS)" % (
-                rows[0]["bytes"] / 1e6, rows[2]["bytes"] / 1e6))
-            print_targets(count, rows)
+            if not args.steady_only:
+                print_header(count, stored)
+                rows = measure(args, ports, ca_file, count, work)
+                print("  (pipelined reader received %.1f MB plain, %.1f MB over TLS)" % (
+                    rows[0]["bytes"] / 1e6, rows[2]["bytes"] / 1e6))
+                print_targets(count, rows)
+            measure_steady(args, ports, ca_file, count, work, dovecot)
     finally:
         fixture("stop", "--dir", dovecot, "--remove")
 

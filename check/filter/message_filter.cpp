@@ -1,6 +1,7 @@
 #include "check/filter/message_filter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -57,6 +58,7 @@ class Examination {
     CycleState& state = context_.state;
     state.CurrentMessageIds[account_].clear();
 
+    if (context_.memory != nullptr) context_.memory->BeginAccount(account_, context_.settingsKey);
     std::vector<FetchedHeader> headers = FetchHeaders(count);
     const AppSettings& app = context_.settings.App;
     const std::string& id = context_.settings.Account(account_).ID;
@@ -106,13 +108,24 @@ class Examination {
 
  private:
   std::vector<FetchedHeader> FetchHeaders(int count) {
-    std::vector<FetchedHeader> headers;
     // The client refuses counts beyond its bound before anything is sized by them; the bound
     // is applied here as well, so no caller can size this by a server's number.
     count = std::min(count, client_.limits().max_messages);
-    if (count <= 0) return headers;
+    if (count <= 0) return {};
+    if (context_.memory != nullptr) {
+      if (std::optional<std::vector<Identity>> ids = Identities(count)) {
+        return FetchUnseenHeaders(*ids);
+      }
+    }
     std::vector<int> numbers(static_cast<std::size_t>(count));
     std::iota(numbers.begin(), numbers.end(), 1);
+    return Fetch(numbers);
+  }
+
+  // Fetches the headers of `numbers` (ascending) in one batch; the messages complete before a
+  // failure are still handed back.
+  std::vector<FetchedHeader> Fetch(const std::vector<int>& numbers) {
+    std::vector<FetchedHeader> headers;
     headers.reserve(numbers.size());
     const pop3::Status status =
         client_.TopBatch(numbers, variant_.topLines, [&](const pop3::FetchedMessage& m) {
@@ -129,6 +142,75 @@ class Examination {
     // The messages complete before a failure are still examined (their log lines are due as
     // they would have been one by one); the failure ends the account afterwards.
     if (!status.ok()) failure_ = status;
+    return headers;
+  }
+
+  struct Identity {
+    std::string uid;
+    std::uint64_t size = 0;
+  };
+
+  // Each message's unique id and size, in server order; nullopt when the server has no UIDL
+  // (or its listings do not cover messages 1..count one to one), and the usual path is taken.
+  std::optional<std::vector<Identity>> Identities(int count) {
+    pop3::Result<std::vector<pop3::UidlEntry>> uidl = client_.Uidl();
+    if (!uidl.ok()) {
+      if (ConnectionLost(uidl.status())) failure_ = uidl.status();
+      return std::nullopt;
+    }
+    std::vector<pop3::ListEntry> asked;
+    const std::vector<pop3::ListEntry>* listing = context_.listing;
+    if (listing == nullptr) {
+      pop3::Result<std::vector<pop3::ListEntry>> list = client_.List();
+      if (!list.ok()) {
+        if (ConnectionLost(list.status())) failure_ = list.status();
+        return std::nullopt;
+      }
+      asked = std::move(*list);
+      listing = &asked;
+    }
+    const auto n = static_cast<std::size_t>(count);
+    if (uidl->size() != n || listing->size() != n) return std::nullopt;
+    std::vector<Identity> ids(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const int number = static_cast<int>(i) + 1;
+      if ((*uidl)[i].number != number || (*listing)[i].number != number) return std::nullopt;
+      ids[i] = Identity{std::move((*uidl)[i].uid), (*listing)[i].size};
+    }
+    return ids;
+  }
+
+  std::vector<FetchedHeader> FetchUnseenHeaders(const std::vector<Identity>& ids) {
+    HeaderMemory& memory = *context_.memory;
+    std::vector<FetchedHeader> headers(ids.size());
+    std::vector<int> unseen;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      headers[i].number = static_cast<int>(i) + 1;
+      if (const RememberedHeader* known = memory.Find(account_, ids[i].uid, ids[i].size)) {
+        headers[i].present = true;
+        headers[i].cut = known->cut;
+        headers[i].values = known->values;
+      } else {
+        unseen.push_back(headers[i].number);
+      }
+    }
+    std::vector<FetchedHeader> fetched = unseen.empty() ? std::vector<FetchedHeader>{}
+                                                        : Fetch(unseen);
+    for (FetchedHeader& h : fetched) {
+      const auto i = static_cast<std::size_t>(h.number - 1);
+      if (h.present) memory.Remember(account_, ids[i].uid, {ids[i].size, h.values, h.cut});
+      headers[i] = std::move(h);
+    }
+    if (fetched.size() < unseen.size()) {
+      // The connection failed: nothing from the first message that did not arrive on, just
+      // as when every header is fetched.
+      headers.resize(static_cast<std::size_t>(unseen[fetched.size()] - 1));
+      return headers;
+    }
+    std::vector<std::string> listed;
+    listed.reserve(ids.size());
+    for (const Identity& id : ids) listed.push_back(id.uid);
+    memory.KeepOnly(account_, listed);
     return headers;
   }
 

@@ -15,10 +15,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "check/balloon/display_forms.h"
 #include "check/cycle/ports.h"
 #include "check/cycle_state.h"
+#include "check/filter/header_memory.h"
 #include "check/filter/spam_archive.h"
 #include "check/pop3/client.h"
 #include "core/settings/settings.h"
@@ -37,6 +39,13 @@ struct FilterContext {
   const TextWidth& width;
   ArchiveClock& clock;
   PumpingWait& wait;
+  // When set, headers are remembered by the messages' unique ids and fetched only for ids
+  // not seen before (a server without UIDL takes the usual path).
+  HeaderMemory* memory = nullptr;
+  // The account's server settings, as the memory's key.
+  std::string settingsKey;
+  // The LIST of this session when the session asked for it already (plain sessions).
+  const std::vector<pop3::ListEntry>* listing = nullptr;
 };
 
 struct FilterResult {

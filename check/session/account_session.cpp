@@ -174,9 +174,18 @@ void AccountSession::ReportSessionFailure(const Account& a, const Status& status
   }
 }
 
-void AccountSession::Examine(const Account& a, int count, pop3::Client& client, bool ssl) {
+void AccountSession::Examine(const Account& a, int count, pop3::Client& client, bool ssl,
+                             const std::vector<pop3::ListEntry>* listing) {
   FilterContext context{state_, settings_, options_.dataFolder, ports_.width, ports_.clock,
                         ports_.wait};
+  if (options_.rememberHeaders) {
+    context.memory = &headerMemory_;
+    // What the remembered headers belong to: another server, user, port or kind of session
+    // is another mailbox.
+    context.settingsKey = a.options.host + '\n' + a.settings.UserID + '\n' +
+                          std::to_string(a.options.port) + '\n' + (ssl ? "SSL" : "plain");
+    context.listing = listing;
+  }
   FilterResult result = ssl ? Gmail_showCurrentMsg(context, a.number, count, client)
                             : showCurrentMsg(context, a.number, count, client);
   if (result.failure) {
@@ -226,7 +235,7 @@ void AccountSession::PlainSession(const Account& a) {
   const int count = opened.count;
   state_.CheckLog += PrintableLines(client.LastReply(), "\r\n") + "\r\n";
 
-  if (count > 0 || state_.ManualCheck) Examine(a, count, client, false);
+  if (count > 0 || state_.ManualCheck) Examine(a, count, client, false, &opened.listing);
 
   // After a failed examination the connection is gone and its failure is logged already;
   // the reply of an earlier command must not stand in the log as QUIT's.

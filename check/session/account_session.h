@@ -21,10 +21,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/balloon/display_forms.h"
 #include "check/cycle/ports.h"
 #include "check/cycle_state.h"
+#include "check/filter/header_memory.h"
 #include "check/filter/spam_archive.h"
 #include "check/pop3/client.h"
 #include "check/session/open_session.h"
@@ -69,6 +71,9 @@ struct SessionOptions {
   // Tests only: trust exactly this CA file for TLS instead of the system store.
   std::string caFile;
   pop3::Limits limits;
+  // Remember header values by the messages' unique ids for the life of this session object,
+  // so a check fetches only the headers of mail it has not seen (servers with UIDL).
+  bool rememberHeaders = false;
 };
 
 class AccountSession : public AccountChecker, public SslSessionCloser {
@@ -90,7 +95,8 @@ class AccountSession : public AccountChecker, public SslSessionCloser {
   struct Account;
   void PlainSession(const Account& a);
   void SslSession(const Account& a);
-  void Examine(const Account& a, int count, pop3::Client& client, bool ssl);
+  void Examine(const Account& a, int count, pop3::Client& client, bool ssl,
+               const std::vector<pop3::ListEntry>* listing = nullptr);
   pop3::Status OpenTls(const Account& a, pop3::Client& client);
   void AddFailure(const Account& a, AccountFailureKind kind, std::string_view reason);
   void ReportConnectFailure(const Account& a, std::string_view reason, std::string_view logText);
@@ -105,6 +111,7 @@ class AccountSession : public AccountChecker, public SslSessionCloser {
   const Settings& settings_;
   SessionPorts ports_;
   SessionOptions options_;
+  HeaderMemory headerMemory_;
   int sslProtocol_ = 1;
   pop3::Client* sslClient_ = nullptr;
 };

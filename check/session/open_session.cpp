@@ -26,6 +26,7 @@ OpenedSession OpenSession(pop3::Client& client, const pop3::ConnectOptions& opti
     pop3::Result<std::vector<pop3::ListEntry>> list = client.List();
     if (!list.ok()) return list.status();
     opened.count = static_cast<int>(list->size());
+    opened.listing = std::move(*list);
     return {};
   };
   opened.status = logIn();

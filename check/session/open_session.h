@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/cycle/ports.h"
 #include "check/pop3/client.h"
@@ -39,6 +40,8 @@ struct OpenedSession {
   std::string greeting;
   // Messages on the server, from LIST; 0 without listAfterLogin.
   int count = 0;
+  // The LIST itself (number and size of each message); empty without listAfterLogin.
+  std::vector<pop3::ListEntry> listing;
 
   bool open() const { return stage == Stage::kOpen; }
 };

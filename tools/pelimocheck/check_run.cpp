@@ -1,6 +1,7 @@
 #include "tools/pelimocheck/check_run.h"
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -150,6 +151,13 @@ class ObservedAccounts : public AccountChecker {
 
 RunOutcome RunOneCycle(const Settings& settings, const RunRequest& request, RunSystem& system) {
   RunOutcome outcome;
+  RunCycles(settings, request, system, 1, [&](const RunOutcome& o) { outcome = o; });
+  return outcome;
+}
+
+void RunCycles(const Settings& settings, const RunRequest& request, RunSystem& system,
+               int cycles, const std::function<void(const RunOutcome&)>& report) {
+  RunOutcome outcome;
   CycleState state;
   StandInMailTimer mailTimer;
   NoCursor cursor;
@@ -162,6 +170,8 @@ RunOutcome RunOneCycle(const Settings& settings, const RunRequest& request, RunS
   SessionOptions sessionOptions;
   sessionOptions.dataFolder = request.dataFolder;
   sessionOptions.caFile = request.caFile;
+  // A single check has no next check to remember anything for.
+  sessionOptions.rememberHeaders = cycles > 1;
   AccountSession sessions(state, settings,
                           SessionPorts{system.connector, wait, cursor, system.width,
                                        system.archiveClock},
@@ -171,24 +181,30 @@ RunOutcome RunOneCycle(const Settings& settings, const RunRequest& request, RunS
                    CyclePorts{mailTimer, system.connection, wait, cursor, system.logClock,
                               accounts, jobs, balloon, character, errors});
 
-  const double start = system.seconds();
-  // A timer check held back by StartMailCheck leaves the log as it was: empty.
-  if (request.manual) {
-    cycle.ImageDblClick();
-  } else {
-    cycle.MailTimerTimer();
+  for (int run = 0; run < cycles; ++run) {
+    // Each check as a fresh process would run it, but for the session's memory.
+    state = CycleState{};
+    outcome = RunOutcome{};
+    wait.total = 0;
+    const double start = system.seconds();
+    // A timer check held back by StartMailCheck leaves the log as it was: empty.
+    if (request.manual) {
+      cycle.ImageDblClick();
+    } else {
+      cycle.MailTimerTimer();
+    }
+    outcome.totalSeconds = system.seconds() - start;
+    outcome.pauseSeconds = wait.total;
+    outcome.ran = !state.CheckLog.empty();
+    outcome.checkLog = std::move(state.CheckLog);
+    outcome.checkError = state.CheckError;
+    // The notifier shows no balloon for a cycle that an error ended.
+    if (outcome.unexpectedError) {
+      outcome.balloonShown = false;
+      outcome.balloonText.clear();
+    }
+    report(outcome);
   }
-  outcome.totalSeconds = system.seconds() - start;
-  outcome.pauseSeconds = wait.total;
-  outcome.ran = !state.CheckLog.empty();
-  outcome.checkLog = std::move(state.CheckLog);
-  outcome.checkError = state.CheckError;
-  // The notifier shows no balloon for a cycle that an error ended.
-  if (outcome.unexpectedError) {
-    outcome.balloonShown = false;
-    outcome.balloonText.clear();
-  }
-  return outcome;
 }
 
 }  // namespace pelimo::check_tool

@@ -64,4 +64,10 @@ struct RunOutcome {
 
 RunOutcome RunOneCycle(const Settings& settings, const RunRequest& request, RunSystem& system);
 
+// `cycles` checks one after the other with one account session, as the notifier runs them:
+// each starts from a fresh cycle state, and the headers of mail already seen come from the
+// session's memory. `report` gets each outcome as soon as its check has ended.
+void RunCycles(const Settings& settings, const RunRequest& request, RunSystem& system,
+               int cycles, const std::function<void(const RunOutcome&)>& report);
+
 }  // namespace pelimo::check_tool

@@ -36,6 +36,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!v || v->empty()) return fail(name + " needs a value");
       (name == "--data" ? options.dataFolder : options.caFile) = *v;
       seen = true;
+    } else if (name == "--cycles") {
+      std::optional<std::string> v = value();
+      int n = 0;
+      bool digits = v && !v->empty() && v->size() <= 4;
+      for (char c : v.value_or("")) {
+        if (c < '0' || c > '9') digits = false;
+        if (digits) n = n * 10 + (c - '0');
+      }
+      if (!digits || n < 1 || n > kMaxCycles) {
+        return fail("--cycles needs a number from 1 to " + std::to_string(kMaxCycles));
+      }
+      options.cycles = n;
     } else if (inlineValue) {
       return fail(name + " takes no value");
     } else if (name == "--manual") {
@@ -54,7 +66,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "usage: pelimocheck --data DIR [--manual] [--plain] [--ca-file FILE]\n"
+  return "usage: pelimocheck --data DIR [--manual] [--plain] [--ca-file FILE] [--cycles N]\n"
          "\n"
          "Runs one check cycle over the accounts of the data folder DIR (Pelm.ini and the\n"
          "list files), as the notifier would, and prints the check log, the balloon text and\n"
@@ -63,6 +75,8 @@ std::string UsageText() {
          "  --manual        check as a double-click on the character does\n"
          "  --plain         print the balloon as readable text instead of markup\n"
          "  --ca-file FILE  trust this PEM CA file for TLS accounts instead of the system store\n"
+         "  --cycles N      run N checks in one process, each printed in turn; from the second\n"
+         "                  on, headers already seen are remembered (1 to 1000)\n"
          "\n"
          "Exit status: 0 checked, 1 an account failed (or the check stopped on an error),\n"
          "2 bad usage or unreadable data folder.\n";

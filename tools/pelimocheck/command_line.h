@@ -1,6 +1,6 @@
 // The command line of pelimocheck:
 //
-//   pelimocheck --data DIR [--manual] [--plain] [--ca-file FILE]
+//   pelimocheck --data DIR [--manual] [--plain] [--ca-file FILE] [--cycles N]
 //
 // DIR is a data folder as the program keeps it (Pelm.ini and the list files). Arguments are
 // UTF-8 here; the Windows entry point converts its UTF-16 arguments first.
@@ -21,6 +21,9 @@ struct Options {
   // Trust exactly this PEM CA file for TLS accounts instead of the system store (a server
   // with its own CA, as on a test bench). Certificates are still verified.
   std::string caFile;
+  // Checks in one process, one after the other, each printed as a check of its own. From the
+  // second on, headers already seen are taken from memory, as in the notifier.
+  int cycles = 1;
   bool help = false;
 };
 
@@ -30,6 +33,8 @@ struct ParsedCommandLine {
 };
 
 // `args` without the program name.
+inline constexpr int kMaxCycles = 1000;
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 std::string UsageText();

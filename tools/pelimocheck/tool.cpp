@@ -1,5 +1,6 @@
 #include "tools/pelimocheck/tool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -75,12 +76,13 @@ ToolResult RunTool(const std::vector<std::string>& args, ToolPlatform& platform)
   SystemArchiveClock archiveClock;
   RunSystem runSystem{*connector,        platform.width,  platform.connection, platform.wait,
                       platform.logClock, archiveClock,    platform.seconds};
-  const RunOutcome outcome =
-      RunOneCycle(settings, RunRequest{folder, options.manual, options.caFile}, runSystem);
-
-  result.out = FormatReport(outcome, options.manual, options.plain);
-  result.err += Diagnostics(outcome, options.manual);
-  result.exitStatus = ExitStatus(outcome);
+  result.exitStatus = kExitChecked;
+  RunCycles(settings, RunRequest{folder, options.manual, options.caFile}, runSystem,
+            options.cycles, [&](const RunOutcome& outcome) {
+              result.out += FormatReport(outcome, options.manual, options.plain);
+              result.err += Diagnostics(outcome, options.manual);
+              result.exitStatus = std::max(result.exitStatus, ExitStatus(outcome));
+            });
   return result;
 }
 

@@ -161,6 +161,7 @@ void TFormMain::CreateAccountSession() {
   session.dataFolder = folders.DataFolder;
   session.windowsGeneration = WindowsGeneration();
   session.exiting = [this] { return Exiting; };
+  session.rememberHeaders = true;
   session_ = std::make_unique<AccountSession>(
       state, settings, SessionPorts{*connector_, *options_.wait, *this, *textWidth_, archiveClock_},
       std::move(session));

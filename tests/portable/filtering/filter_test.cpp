@@ -489,5 +489,93 @@ TEST(Filtering, HostileHeadersStillGiveSenderAndSubject) {
   }
 }
 
+// A plain mailbox that answers UIDL (or refuses it), for the header memory: which TOPs the
+// session sends is the point, so the script is written out here.
+pop3::Script RememberingMailbox(const std::vector<std::pair<std::string, Mail>>& mails,
+                                bool uidl, const std::vector<int>& fetched) {
+  pop3::Script s;
+  s.Server("+OK Dovecot ready.").Client("USER alice").Server("+OK");
+  s.Client("PASS secret").Server("+OK Logged in.");
+  s.Client("LIST").Server("+OK");
+  for (std::size_t i = 0; i < mails.size(); ++i) {
+    s.Server(std::to_string(i + 1) + " " + std::to_string(mails[i].second.text.size()));
+  }
+  s.Server(".");
+  s.Client("UIDL");
+  if (uidl) {
+    s.Server("+OK");
+    for (std::size_t i = 0; i < mails.size(); ++i) {
+      s.Server(std::to_string(i + 1) + " " + mails[i].first);
+    }
+    s.Server(".");
+  } else {
+    s.Server("-ERR Unknown command");
+  }
+  if (!fetched.empty()) s.Client("CAPA").Server("+OK").Server("TOP").Server(".");
+  for (int n : fetched) {
+    s.Client("TOP " + std::to_string(n) + " 1").Server("+OK");
+    MailboxScript::SendLines(s, mails[static_cast<std::size_t>(n - 1)].second.Top(1));
+  }
+  s.Client("QUIT").Server("+OK Logging out.");
+  return s;
+}
+
+// Headers remembered by unique id: a later check fetches only what it has not seen (a new id,
+// or a known id whose size changed), forgets ids the server no longer lists, and leaves
+// exactly the traces a check that fetched every header leaves. A server without UIDL is
+// checked as always.
+TEST(Filtering, RememberedHeadersAreFetchedOnlyOnce) {
+  const Mail a = MakeMail("Taro <a@x>", "first", "a@x");
+  const Mail b = MakeMail("b@x", "second", "b@x", "Cc: c@x\n");
+  const Mail c = MakeMail("c@x", "third", "c@x", "Status: RO\n");
+  Mail aChanged = MakeMail("Taro <a@x>", "first, edited", "a@x");
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, Mail>> mails;
+    bool uidl;
+    std::vector<int> fetched;
+  } checks[] = {
+      {"first check: everything", {{"u1", a}, {"u2", b}}, true, {1, 2}},
+      {"nothing new", {{"u1", a}, {"u2", b}}, true, {}},
+      {"one new, one gone, one changed size",
+       {{"u2", b}, {"u1", aChanged}, {"u3", c}}, true, {2, 3}},
+      {"the size changed back: fetched again", {{"u2", b}, {"u1", a}}, true, {2}},
+      {"no UIDL: every header", {{"u2", b}, {"u1", a}}, false, {1, 2}},
+  };
+  SessionWorld remembering;
+  SessionOptions options;
+  options.dataFolder = remembering.data.path();
+  options.rememberHeaders = true;
+  AccountSession session(remembering.state, remembering.settings,
+                         SessionPorts{remembering.connector, remembering.wait,
+                                      remembering.cursor, remembering.width, remembering.clock},
+                         options);
+  for (const auto& check : checks) {
+    SCOPED_TRACE(check.name);
+    remembering.state = CycleState{};
+    remembering.Serve(RememberingMailbox(check.mails, check.uidl, check.fetched));
+    session.CheckAccount(1);
+    EXPECT_EQ(remembering.Transcript(), remembering.expected);
+
+    // The same mailbox checked by a session that fetches every header.
+    SessionWorld fresh;
+    std::vector<Mail> mails;
+    for (const auto& m : check.mails) mails.push_back(m.second);
+    fresh.Serve(MailboxScript(Kind::kPlain, mails, false).Build());
+    fresh.Check();
+    EXPECT_EQ(fresh.Transcript(), fresh.expected);
+
+    // Only the server's replies to the commands that differ (LIST, UIDL, TOP) may differ.
+    const auto withoutServerLines = [](const std::string& log) {
+      return ListedLines(log);
+    };
+    EXPECT_EQ(withoutServerLines(remembering.state.CheckLog), withoutServerLines(fresh.state.CheckLog));
+    EXPECT_EQ(remembering.state.AccountBlock[1], fresh.state.AccountBlock[1]);
+    EXPECT_EQ(remembering.state.BalloonKind, fresh.state.BalloonKind);
+    EXPECT_EQ(remembering.state.CurrentMessageIds[1], fresh.state.CurrentMessageIds[1]);
+    EXPECT_EQ(remembering.state.CheckError, kCheckErrorNone);
+  }
+}
+
 }  // namespace
 }  // namespace pelimo
