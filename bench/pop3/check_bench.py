@@ -423,18 +423,20 @@ def measure_steady(args, ports, ca_file, count, work, dovecot):
         rows.append({"transport": "TLS" if tls else "plain", "first": first["seconds"],
                      "steady": steady["seconds"], "full": full["seconds"],
                      "first_bytes": first_bytes, "steady_bytes": steady_bytes,
-                     "full_bytes": full_bytes, "mib": first["mib"], "listed": full["listed"]})
+                     "full_bytes": full_bytes, "mib": first["mib"], "full_mib": full["mib"],
+                     "listed": full["listed"]})
     print()
     print("Steady check, %s messages + 1 new, 10 ms RTT: pelimocheck --cycles 2 against a "
           "single check (today's full fetch) of the same mailbox" % format(count, ","))
     print("%-6s %9s %9s %9s  %12s %12s  %8s %8s %8s  %s" % (
         "", "first", "full", "steady", "full bytes", "steady bytes", "bytes/", "time/",
-        "first/", "peak MiB"))
+        "first/", "peak MiB: --cycles 2 / full fetch"))
     for r in rows:
-        print("%-6s %8.3fs %8.3fs %8.3fs  %12d %12d  %7.1fx %7.1fx %7.2fx  %.1f" % (
+        print("%-6s %8.3fs %8.3fs %8.3fs  %12d %12d  %7.1fx %7.1fx %7.2fx  %.1f / %.1f" % (
             r["transport"], r["first"], r["full"], r["steady"], r["full_bytes"],
             r["steady_bytes"], r["full_bytes"] / max(1, r["steady_bytes"]),
-            r["full"] / max(1e-6, r["steady"]), r["first"] / max(1e-6, r["full"]), r["mib"]))
+            r["full"] / max(1e-6, r["steady"]), r["first"] / max(1e-6, r["full"]), r["mib"],
+            r["full_mib"]))
     print("Targets:")
     for r in rows:
         fewer = r["full_bytes"] / max(1, r["steady_bytes"])
