@@ -176,6 +176,8 @@ class Wizard {
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrInitialDir = start.c_str();
     ofn.lpTemplateName = MAKEINTRESOURCEW(IDD_FOLDER_PICKER);
+    // Given here too: the dialog replaces its template's caption with its own.
+    ofn.lpstrTitle = L"インストール先の選択";
     std::wstring current;
     ofn.Flags = OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
                 OFN_NOVALIDATE;

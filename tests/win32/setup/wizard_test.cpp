@@ -139,8 +139,14 @@ class SetupWineTest : public ::testing::Test {
     EXPECT_NE(sheet, nullptr);
     if (sheet != nullptr) drive(sheet);
     if (!WaitUntil([&] { return done.load(); })) {
-      if (sheet != nullptr) PostMessageW(sheet, WM_CLOSE, 0, 0);
       ADD_FAILURE() << "the wizard did not end";
+      // Whatever is still open on it (a picker, a box) goes first, or the thread never ends.
+      for (int i = 0; i < 5 && sheet != nullptr && !done; ++i) {
+        HWND top = GetLastActivePopup(sheet);
+        PostMessageW(top, WM_CLOSE, 0, 0);
+        PostMessageW(top, WM_COMMAND, IDCANCEL, 0);
+        Sleep(500);
+      }
     }
     wizard.join();
     return finished;
