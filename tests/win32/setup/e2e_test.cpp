@@ -79,7 +79,9 @@ TEST(SetupEndToEnd, InstallsStartsAndRemovesPelimo) {
   ASSERT_NE(setup, nullptr);
   HWND sheet = WaitFor([] { return TopWindow(L"Pelimoのインストール"); }, 30000);
   ASSERT_NE(sheet, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return PageId(CurrentPage(sheet)) == 100; }));
+  ASSERT_TRUE(WaitUntil([&] {
+    return PageId(CurrentPage(sheet)) == 100 && !ControlText(CurrentPage(sheet), 1001).empty();
+  }));
   const std::string proposed = ControlText(CurrentPage(sheet), 1001);
   EXPECT_EQ(proposed, "C:\\Program Files\\Pelimo\\");
   Screenshot("page1");

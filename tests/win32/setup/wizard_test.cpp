@@ -257,6 +257,8 @@ TEST_F(SetupWineTest, InstallsThroughTheWizardAndIsRemovedAgain) {
   });
   HWND confirm = WaitFor([] { return TopWindow(L"削除の確認"); });
   ASSERT_NE(confirm, nullptr);
+  // Found as soon as it exists; its texts come with its first message.
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(confirm) && !ControlText(confirm, 1018).empty(); }));
   const std::string question = ControlText(confirm, 1018);
   EXPECT_EQ(ControlText(confirm, 1015), "すべて削除(&A)");
   Click(confirm, 1015);
