@@ -13,7 +13,7 @@ char SeparatorOf(const std::string& folder) {
 }
 
 std::string SpamFolder(const std::string& dataFolder) {
-  return dataFolder + kSpamFolderName;
+  return dataFolder + kSpamArchiveFolder;
 }
 
 bool IsSavedSpamName(const std::string& name) {

@@ -16,7 +16,8 @@ inline constexpr const char* kShowErrorLogQuestion =
     "エラーログに出力してある内容が、必ずしもエラーとは限りません。\r\nそれでも、エラーログを表示しますか？";
 inline constexpr const char* kDeleteErrorLogQuestion = "エラーログを削除しますか？";
 inline constexpr const char* kDeleteSavedSpamQuestion = "保存した迷惑メールを削除しますか？";
-inline constexpr const char* kSpamFolderName = "SPAM";
+// The folder in the data folder where deleted spam is archived (check/filter/spam_archive.h).
+inline constexpr const char* kSpamArchiveFolder = "SPAM";
 
 // What a folder entry is, as seen without following links. A symbolic link or any other
 // redirection (a junction) is a Link, whatever it points at.

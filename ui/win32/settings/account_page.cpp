@@ -1,5 +1,8 @@
 #include "ui/win32/settings/account_page.h"
 
+#include "core/settings/pages/mail_programs.h"
+#include "core/settings/pages/page_rules.h"
+
 #include <commctrl.h>
 
 #include "core/settings/apply_checks.h"
@@ -210,6 +213,15 @@ void AccountPage::IdentifierChanged(int account) {
 }
 
 bool AccountPage::OnCommand(int id, int code) {
+  if (id == kSpinEdit && code == EN_KILLFOCUS) {
+    if (const auto reset = GuardCheckInterval(win32::ControlText(hwnd(), kSpinEdit))) {
+      win32::SetControlText(hwnd(), kSpinEdit, *reset);
+      // Back to the field, unless the focus left the page (Cancel, another page).
+      const HWND next = ::GetFocus();
+      if (next != nullptr && ::IsChild(hwnd(), next)) ::SetFocus(::GetDlgItem(hwnd(), kSpinEdit));
+    }
+    return true;
+  }
   if (id == kBtnDetail && code == BN_CLICKED) {
     // The mail list gets the tab's fields as they stand, not what is stored.
     if (services_.showMailList) services_.showMailList(Tab(ActiveTab()).AsTyped());
@@ -236,6 +248,9 @@ std::span<const ControlSpec> AccountTab::Controls() const { return kTabControls;
 void AccountTab::OnInit() {
   // "*" whatever the visual style's own mask character is.
   ::SendDlgItemMessageW(hwnd(), kEdtPassWord, EM_SETPASSWORDCHAR, L'*', 0);
+  for (const std::string& client : services_.mailClients) {
+    win32::AddComboItem(hwnd(), kCboDefaultMail, client);
+  }
   win32::AddComboItem(hwnd(), kCboSSL, "SSL2.0");
   win32::AddComboItem(hwnd(), kCboSSL, "SSL3.0");
   if (!services_.sslAvailable) {
@@ -293,6 +308,23 @@ bool AccountTab::OnCommand(int id, int code) {
         if (!entered.empty()) win32::SetControlText(hwnd(), kEdtPassWord, entered);
       }
       return true;
+    case kCboDefaultMail:
+      if (code == CBN_SELCHANGE && services_.mailClientPath) {
+        const int index = win32::ComboIndex(hwnd(), kCboDefaultMail);
+        if (index >= 0 && static_cast<std::size_t>(index) < services_.mailClients.size()) {
+          win32::SetControlText(hwnd(), kEdtMailSoft,
+                                services_.mailClientPath(services_.mailClients[index]));
+        }
+      } else if (code == CBN_DROPDOWN) {
+        WidenDropDown();
+      }
+      return true;
+    case kBtnMail:
+      if (code == BN_CLICKED) {
+        ::SetFocus(::GetDlgItem(hwnd(), kCboDefaultMail));
+        ::SendDlgItemMessageW(hwnd(), kCboDefaultMail, CB_SHOWDROPDOWN, TRUE, 0);
+      }
+      return true;
     case kBtnSansyo:
       if (code == BN_CLICKED && services_.chooseMailProgram) {
         const std::string chosen =
@@ -303,6 +335,26 @@ bool AccountTab::OnCommand(int id, int code) {
     default:
       return false;
   }
+}
+
+void AccountTab::WidenDropDown() {
+  const HWND list = ::GetDlgItem(hwnd(), kCboDefaultMail);
+  const HDC dc = ::GetDC(list);
+  const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  for (const std::string& client : services_.mailClients) {
+    const std::wstring text = Wide(client);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    widest = std::max(widest, static_cast<int>(size.cx));
+  }
+  ::SelectObject(dc, old);
+  ::ReleaseDC(list, dc);
+  const auto visible = ::SendMessageW(list, CB_GETMINVISIBLE, 0, 0);
+  const int width = MailListDropDownWidth(widest, services_.mailClients.size(),
+                                          static_cast<std::size_t>(visible > 0 ? visible : 30),
+                                          ::GetSystemMetrics(SM_CXVSCROLL));
+  ::SendMessageW(list, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
 }
 
 LRESULT AccountTab::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

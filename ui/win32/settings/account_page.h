@@ -47,6 +47,9 @@ struct AccountPageServices {
   std::function<std::string(HWND owner, const std::string& current)> chooseMailProgram;
   // btnDetail: the mail list of the account as its tab's fields stand.
   std::function<void(const AccountSettings& account)> showMailList;
+  // The registered mail programs the six lists offer, and a program's file for the choice.
+  std::vector<std::string> mailClients;
+  std::function<std::string(const std::string& client)> mailClientPath;
 };
 
 class AccountTab;
@@ -109,6 +112,8 @@ class AccountTab final : public win32::Page {
   void ApplySuspend();
   // The SSL handler: the usual port of the choice, and the level list with it.
   void SslClicked();
+  // The mail program list's drop-down as wide as its widest name.
+  void WidenDropDown();
 
   int account_;
   AccountSettings& model_;

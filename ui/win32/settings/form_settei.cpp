@@ -11,11 +11,14 @@
 #include "core/lists/list_file.h"
 #include "core/settings/derived.h"
 #include "core/settings/export_file.h"
+#include "core/settings/pages/mail_programs.h"
 #include "core/text/ascii.h"
 #include "ui/win32/base/controls.h"
 #include "ui/win32/base/japanese_font.h"
+#include "platform/win32/registry_win32.h"
 #include "ui/win32/label/icon_strip.h"
 #include "ui/win32/settings/form_password.h"
+#include "ui/win32/sound/winmm_audio.h"
 #include "ui/win32/wide.h"
 
 namespace pelimo {
@@ -127,6 +130,18 @@ TFormSettei::TFormSettei(SetteiHost host)
   pageServices_.fonts = host_.fonts ? *host_.fonts : InstalledScreenFonts();
   pageServices_.checkLog = host_.checkLog;
   pageServices_.previewOpacity = host_.previewOpacity;
+  audio_ = std::make_unique<WinMmAudio>();
+  files_ = CreatePlatformDataFileSystem();
+  registry_ = std::make_unique<win32::Win32RegistryReader>();
+  pageServices_.prompts = host_.prompts;
+  pageServices_.programFolder = host_.folders.ProgramFolder;
+  pageServices_.dataFolder = host_.folders.DataFolder;
+  pageServices_.audio = audio_.get();
+  pageServices_.files = files_.get();
+  pageServices_.registry = registry_.get();
+  pageServices_.speakSync = host_.speakSync;
+  pageServices_.speechErrorText = host_.speechErrorText;
+  pageServices_.setClockNow = host_.setClockNow;
   draft_ = DraftFromSettings(*host_.settings, pageServices_.fonts);
   LoadDraftLists(host_.folders.DataFolder, draft_);
 
@@ -163,6 +178,11 @@ TFormSettei::TFormSettei(SetteiHost host)
     } else if (host_.prompts != nullptr) {
       host_.prompts->Show(MessageKind::Information, "着信メール一覧の機能はまだ準備中です");
     }
+  };
+  const FileExistsFunction fileExists = [](const std::string& path) { return FileExists(path); };
+  accountServices.mailClients = OfferedMailClients(*registry_, fileExists);
+  accountServices.mailClientPath = [this, fileExists](const std::string& client) {
+    return MailClientPath(*registry_, fileExists, client);
   };
   account_ = std::make_unique<AccountPage>(draft_, std::move(accountServices));
   for (auto* make : {&MakeGeneralPages, &MakeCharacterPages, &MakeOtherPages}) {

@@ -46,6 +46,12 @@ struct SetteiHost {
   std::function<std::string(const std::string&)> shortPath;
   // Installed screen fonts; empty: asks the system.
   std::optional<std::vector<std::string>> fonts;
+  // The speech test: speaks and waits, and the library's words for a failure code. Empty:
+  // no speech library.
+  std::function<int(const std::string& phrase)> speakSync;
+  std::function<std::string(int code)> speechErrorText;
+  // btnNowTime: the clock synchronisation, now.
+  std::function<void()> setClockNow;
 };
 
 class TFormSettei final : public win32::ModalDialog {
@@ -91,6 +97,9 @@ class TFormSettei final : public win32::ModalDialog {
   SetteiHost host_;
   SettingsDraft draft_;
   PageServices pageServices_;
+  std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<DataFileSystem> files_;
+  std::unique_ptr<RegistryReader> registry_;
   std::unique_ptr<AccountPage> account_;
   std::vector<std::unique_ptr<SettingsPage>> pages_;  // account page not included
   SettingsPage* active_ = nullptr;

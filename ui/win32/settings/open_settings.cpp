@@ -7,6 +7,7 @@
 #include "ui/win32/mail_list/form_detail.h"
 #include "ui/win32/settings/form_password.h"
 #include "ui/win32/settings/form_settei.h"
+#include "ui/win32/speech/aques_talk.h"
 #include "ui/win32/wide.h"
 
 #include <commdlg.h>
@@ -90,6 +91,11 @@ void mailAccountClick(TFormMain& form) {
     host.showMailList = [](HWND owner, const AccountSettings& account) {
       ShowMailListDialog(owner, account);
     };
+    if (auto* speech = dynamic_cast<TAquesTalk*>(form.Speech())) {
+      host.speakSync = [speech](const std::string& phrase) { return speech->SpeakSync(phrase); };
+      host.speechErrorText = [](int code) { return TAquesTalk::ErrorText(code); };
+    }
+    host.setClockNow = [&form] { form.SetPCTimer(); };
     TFormSettei dialog(std::move(host));
     dialog.ShowModal(form.hwnd());
   }

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include "core/settings/pages/page_rules.h"
 #include "platform/win32/handles.h"
 #include "ui/win32/base/controls.h"
 #include "ui/win32/label/markup_label.h"
@@ -44,7 +45,22 @@ class CharaPage final : public SettingsPage {
   CharaPage(SettingsDraft& draft, const PageServices& services)
       : SettingsPage(kChara, draft), services_(services) {}
 
+  void Fill() override {
+    SettingsPage::Fill();
+    // Filling only enables; a stored choice stays as stored.
+    win32::EnableControl(hwnd(), kChkMostTopFukidasi, !win32::IsChecked(hwnd(), kChkMostTop));
+  }
+
  protected:
+  bool OnCommand(int id, int code) override {
+    if (id != kChkMostTop || code != BN_CLICKED) return SettingsPage::OnCommand(id, code);
+    const MostTopControls state = MostTopDependents(win32::IsChecked(hwnd(), kChkMostTop),
+                                                    win32::IsChecked(hwnd(), kChkMostTopFukidasi));
+    win32::SetChecked(hwnd(), kChkMostTopFukidasi, state.balloonBehindChecked);
+    win32::EnableControl(hwnd(), kChkMostTopFukidasi, state.balloonBehindEnabled);
+    return true;
+  }
+
   void OnInit() override {
     const HWND bar = ::GetDlgItem(hwnd(), kAlphaBar);
     ::SendMessageW(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 250));
@@ -106,10 +122,41 @@ class FukidasiPage final : public SettingsPage {
  public:
   explicit FukidasiPage(SettingsDraft& draft) : SettingsPage(kFukidasi, draft) {}
 
+  void Fill() override {
+    SettingsPage::Fill();
+    // Filling shows and enables; what is checked stays as stored.
+    ::ShowWindow(::GetDlgItem(hwnd(), kChkKensuALL),
+                 win32::IsChecked(hwnd(), kChkKensu) ? SW_SHOW : SW_HIDE);
+    ApplyDblTime();
+  }
+
  protected:
   void OnInit() override {
     ::SendDlgItemMessageW(hwnd(), kUpDown, UDM_SETRANGE32, 1, 60);
     SettingsPage::OnInit();
+  }
+
+  bool OnCommand(int id, int code) override {
+    if (code != BN_CLICKED) return SettingsPage::OnCommand(id, code);
+    if (id == kChkKensu) {
+      const CountOnlyControls state = CountOnlyDependents(win32::IsChecked(hwnd(), kChkKensu),
+                                                          win32::IsChecked(hwnd(), kChkKensuALL));
+      win32::SetChecked(hwnd(), kChkKensuALL, state.allAccountsChecked);
+      ::ShowWindow(::GetDlgItem(hwnd(), kChkKensuALL), state.allAccountsVisible ? SW_SHOW : SW_HIDE);
+      return true;
+    }
+    if (id == kChkDblTime) {
+      ApplyDblTime();
+      return true;
+    }
+    return SettingsPage::OnCommand(id, code);
+  }
+
+ private:
+  void ApplyDblTime() {
+    const bool enabled = win32::IsChecked(hwnd(), kChkDblTime);
+    win32::EnableControl(hwnd(), kEditDblTime, enabled);
+    win32::EnableControl(hwnd(), kUpDown, enabled);
   }
 };
 
@@ -147,6 +194,31 @@ constexpr NamedControl kFukidasiMsgNames[] = {
 };
 constexpr PageTable kFukidasiMsg{"FukidasiMsg", "吹きだしメッセージ", kFukidasiMsgControls,
                                  kFukidasiMsgApp, {}, kFukidasiMsgNames, {}};
+
+class FukidasiMsgPage final : public SettingsPage {
+ public:
+  explicit FukidasiMsgPage(SettingsDraft& draft) : SettingsPage(kFukidasiMsg, draft) {}
+
+ protected:
+  bool OnCommand(int id, int code) override {
+    // The restore buttons, in the order of BalloonMessageDefaults().
+    constexpr struct {
+      int button;
+      int field;
+    } kRestore[] = {{kBtnNoMailDefault, kEdtNoMail},
+                    {kBtnAnyMailDefault, kEdtAnyMail},
+                    {kBtnVerUpDefault, kEdtVerUp},
+                    {kBtnNonKenmeiDefault, kEdtNonKenmei}};
+    if (code == BN_CLICKED) {
+      for (std::size_t i = 0; i < std::size(kRestore); ++i) {
+        if (kRestore[i].button != id) continue;
+        win32::SetControlText(hwnd(), kRestore[i].field, BalloonMessageDefaults()[i].standardText);
+        return true;
+      }
+    }
+    return SettingsPage::OnCommand(id, code);
+  }
+};
 
 // ---- fukidasiColor
 constexpr RECT kPreviewShape{16, 44, 420, 150};
@@ -332,7 +404,7 @@ std::vector<std::unique_ptr<SettingsPage>> MakeCharacterPages(SettingsDraft& dra
   std::vector<std::unique_ptr<SettingsPage>> pages;
   pages.push_back(std::make_unique<CharaPage>(draft, services));
   pages.push_back(std::make_unique<FukidasiPage>(draft));
-  pages.push_back(std::make_unique<SettingsPage>(kFukidasiMsg, draft));
+  pages.push_back(std::make_unique<FukidasiMsgPage>(draft));
   pages.push_back(std::make_unique<ColorPage>(draft, services));
   return pages;
 }

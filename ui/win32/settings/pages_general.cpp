@@ -2,7 +2,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <optional>
+
+#include "core/settings/pages/browser_proxy.h"
+#include "core/settings/pages/page_rules.h"
 #include "ui/win32/base/controls.h"
+#include "ui/win32/base/japanese_font.h"
+#include "ui/win32/speech_library.h"
+#include "ui/win32/settings/sound_controls.h"
+#include "ui/win32/wide.h"
 #include "ui/win32/settings/settings_pages.h"
 
 namespace pelimo {
@@ -135,6 +143,173 @@ constexpr win32::Binding<A> kMouseApp[] = {
 constexpr NamedControl kMouseNames[] = {{"cboRightBtn", kCboRightBtn}, {"cboLeftBtn", kCboLeftBtn}};
 constexpr PageTable kMouse{"Mouse", "マウス", kMouseControls, kMouseApp, {}, kMouseNames, {}};
 
+class ProxyPage final : public SettingsPage {
+ public:
+  ProxyPage(SettingsDraft& draft, const PageServices& services)
+      : SettingsPage(kProxy, draft), services_(services) {}
+
+ protected:
+  bool OnCommand(int id, int code) override {
+    if (id != kBtnIEInport || code != BN_CLICKED) return SettingsPage::OnCommand(id, code);
+    // Empty results empty the fields too: what the browser names is what the user asked for.
+    const ProxyAddress proxy =
+        services_.registry != nullptr ? ImportBrowserProxy(*services_.registry) : ProxyAddress{};
+    win32::SetControlText(hwnd(), kEdtAddress, proxy.host);
+    win32::SetControlText(hwnd(), kEdtPort, proxy.port);
+    return true;
+  }
+
+ private:
+  const PageServices& services_;
+};
+
+// The hint about the speech notation, shown while a phrase field has the focus.
+constexpr const char* kSpeechHint =
+    "合成音声についてのヒント\r\n"
+    "\r\n"
+    "１．使用可能な文字は、「ひらがな」「。」「ー」のみです。\r\n"
+    "２．アクセントは、「^」を使います。\r\n"
+    "３．単語と単語の間には、[　]※半角スペースを付けると聞こえ易くなります。\r\n"
+    "４．古いパソコンだと、音声がプチプチ切れてしまいます。\r\n"
+    "５．本格的な使い方は、\r\n"
+    "　　https://www.a-quest.com/\r\n"
+    "　　を読んでください。";
+constexpr int kHintHeight = 136;
+
+class MusicPage final : public SettingsPage {
+ public:
+  MusicPage(SettingsDraft& draft, const PageServices& services)
+      : SettingsPage(kMusic, draft), services_(services) {}
+
+  void Fill() override {
+    SettingsPage::Fill();
+    ApplySources();
+  }
+
+ protected:
+  void OnInit() override {
+    // Drawn above the controls it covers while shown; hidden at first.
+    hint_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", Wide(kSpeechHint).c_str(),
+                              WS_CHILD | SS_LEFT | SS_NOTIFY, 12, 0, 412, kHintHeight, hwnd(),
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPnlHint)),
+                              win32::ModuleInstance(), nullptr);
+    ::SendMessageW(hint_, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
+    SettingsPage::OnInit();
+  }
+
+  bool OnCommand(int id, int code) override {
+    if (HandleSoundField(hwnd(), id, code,
+                         {kEdtMusicPath, kBtnMusic, kBtnSound, kBtnSoundStop, SoundTestButton::Mail},
+                         services_, draft().values.App.Sound) ||
+        HandleSoundField(hwnd(), id, code,
+                         {kEdtMusicPath2, kBtnMusic2, kBtnSound2, kBtnSoundStop2,
+                          SoundTestButton::NoMail},
+                         services_, draft().values.App.Sound2)) {
+      return true;
+    }
+    switch (id) {
+      case kEdtSpeechOn:
+      case kEdtSpeechOff:
+        // Below the mail phrase, above the no-mail phrase: the field itself stays in sight.
+        if (code == EN_SETFOCUS) ShowHint(id == kEdtSpeechOn ? 212 : 310 - kHintHeight);
+        if (code == EN_KILLFOCUS) ShowHint(std::nullopt);
+        return true;
+      case kPnlHint:
+        if (code == STN_CLICKED) ShowHint(std::nullopt);
+        return true;
+      default:
+        break;
+    }
+    if (code != BN_CLICKED) return SettingsPage::OnCommand(id, code);
+    switch (id) {
+      case kRbFileOn:
+      case kRbSpeechOn:
+      case kRbFileOff:
+      case kRbSpeechOff:
+        ApplySources();
+        return true;
+      case kBtnSpeechOn:
+      case kBtnSpeechOff:
+        SpeechTest(id == kBtnSpeechOn ? kEdtSpeechOn : kEdtSpeechOff);
+        return true;
+      case kBtnSpeechOnUnDo:
+        win32::SetControlText(hwnd(), kEdtSpeechOn, kSpeechOnStandard);
+        return true;
+      case kBtnSpeechOffUnDo:
+        win32::SetControlText(hwnd(), kEdtSpeechOff, kSpeechOffStandard);
+        return true;
+      default:
+        return SettingsPage::OnCommand(id, code);
+    }
+  }
+
+ private:
+  void ApplySources() {
+    const struct {
+      int fileRadio;
+      std::initializer_list<int> file;
+      std::initializer_list<int> speech;
+    } groups[] = {
+        {kRbFileOn, {kEdtMusicPath, kBtnMusic, kBtnSound, kBtnSoundStop},
+         {kEdtSpeechOn, kBtnSpeechOn, kBtnSpeechOnUnDo}},
+        {kRbFileOff, {kEdtMusicPath2, kBtnMusic2, kBtnSound2, kBtnSoundStop2},
+         {kEdtSpeechOff, kBtnSpeechOff, kBtnSpeechOffUnDo}},
+    };
+    for (const auto& group : groups) {
+      const SoundSourceControls state = SoundSourceDependents(win32::IsChecked(hwnd(), group.fileRadio));
+      for (int id : group.file) win32::EnableControl(hwnd(), id, state.fileControlsEnabled);
+      for (int id : group.speech) win32::EnableControl(hwnd(), id, state.speechControlsEnabled);
+    }
+  }
+
+  void ShowHint(std::optional<int> top) {
+    if (top) {
+      ::SetWindowPos(hint_, HWND_TOP, 12, *top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    } else {
+      ::ShowWindow(hint_, SW_HIDE);
+    }
+  }
+
+  void SpeechTest(int field) {
+    ShowHint(std::nullopt);
+    ::UpdateWindow(::GetParent(hwnd()));
+    if (services_.prompts == nullptr) return;
+    if (!services_.speakSync) {
+      services_.prompts->Show(MessageKind::Error, kSpeechLibraryError);
+      return;
+    }
+    const int code = services_.speakSync(win32::ControlText(hwnd(), field));
+    const std::string errorText = services_.speechErrorText ? services_.speechErrorText(code) : "";
+    if (const auto message = SpeechTestErrorMessage(code, errorText)) {
+      services_.prompts->Show(MessageKind::Error, *message);
+    }
+  }
+
+  const PageServices& services_;
+  HWND hint_ = nullptr;
+};
+
+class DialupPage final : public SettingsPage {
+ public:
+  DialupPage(SettingsDraft& draft, const PageServices& services)
+      : SettingsPage(kDialup, draft), services_(services) {}
+
+ protected:
+  bool OnCommand(int id, int code) override {
+    if (id != kSpnTime || code != EN_KILLFOCUS) return SettingsPage::OnCommand(id, code);
+    if (const auto reset = GuardWaitTime(win32::ControlText(hwnd(), kSpnTime))) {
+      win32::SetControlText(hwnd(), kSpnTime, *reset);
+      // Back to the field, unless the focus left the page (Cancel, another page).
+      const HWND next = ::GetFocus();
+      if (next != nullptr && ::IsChild(hwnd(), next)) ::SetFocus(::GetDlgItem(hwnd(), kSpnTime));
+    }
+    return true;
+  }
+
+ private:
+  const PageServices& services_;
+};
+
 class MousePage final : public SettingsPage {
  public:
   explicit MousePage(SettingsDraft& draft) : SettingsPage(kMouse, draft) {}
@@ -142,24 +317,28 @@ class MousePage final : public SettingsPage {
  protected:
   void OnInit() override {
     for (int id : {kCboRightBtn, kCboLeftBtn}) {
-      for (const char* entry : {"何もしない", "このソフトで指定したメールソフトを起動する",
-                                "一時的に吹きだしを閉じる", "新着メールが来るまで吹きだしを閉じる"}) {
-        win32::AddComboItem(hwnd(), id, entry);
-      }
+      for (const std::string_view entry : MouseActions()) win32::AddComboItem(hwnd(), id, entry);
     }
     SettingsPage::OnInit();
+  }
+
+  bool OnCommand(int id, int code) override {
+    if (id != kBtnDefaultMouse || code != BN_CLICKED) return SettingsPage::OnCommand(id, code);
+    win32::SetComboIndex(hwnd(), kCboRightBtn, kDefaultRightButton);
+    win32::SetComboIndex(hwnd(), kCboLeftBtn, kDefaultLeftButton);
+    return true;
   }
 };
 
 }  // namespace
 
 std::vector<std::unique_ptr<SettingsPage>> MakeGeneralPages(SettingsDraft& draft,
-                                                            const PageServices&) {
+                                                            const PageServices& services) {
   std::vector<std::unique_ptr<SettingsPage>> pages;
-  pages.push_back(std::make_unique<SettingsPage>(kProxy, draft));
-  pages.push_back(std::make_unique<SettingsPage>(kMusic, draft));
+  pages.push_back(std::make_unique<ProxyPage>(draft, services));
+  pages.push_back(std::make_unique<MusicPage>(draft, services));
   pages.push_back(std::make_unique<SettingsPage>(kMailSoft, draft));
-  pages.push_back(std::make_unique<SettingsPage>(kDialup, draft));
+  pages.push_back(std::make_unique<DialupPage>(draft, services));
   pages.push_back(std::make_unique<MousePage>(draft));
   return pages;
 }

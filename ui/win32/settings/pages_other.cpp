@@ -4,10 +4,14 @@
 #include <commctrl.h>
 
 #include "core/lists/reminder.h"
+#include "core/settings/pages/data_files.h"
+#include "core/settings/pages/reminder_editor.h"
 #include "core/text/cp932.h"
 #include "ui/win32/base/controls.h"
 #include "ui/win32/base/japanese_font.h"
+#include "ui/win32/settings/entry_list_controls.h"
 #include "ui/win32/settings/settings_pages.h"
+#include "ui/win32/settings/sound_controls.h"
 #include "ui/win32/wide.h"
 
 namespace pelimo {
@@ -136,13 +140,20 @@ constexpr PageTable kHimitu{"himitu", "ナイショ メール", kHimituControls,
 
 // ---- Schedule
 constexpr ControlSpec kScheduleControls[] = {
-    {ControlKind::CheckBox, kChkOsirase, "お知らせメッセージを使用しない", {16, 24, 424, 44}},
-    {ControlKind::Label, 0, "お知らせ時刻　と　お知らせ内容", {16, 50, 424, 68}},
-    {ControlKind::Label, 0, "お知らせメッセージで鳴らす音", {16, 300, 424, 318}},
-    {ControlKind::Edit, kEdtMusicPath3, "", {16, 320, 270, 344}},
-    {ControlKind::Button, kBtnMusic3, "参照..", {274, 320, 326, 344}},
-    {ControlKind::Button, kBtnSound3, "再生", {330, 320, 372, 344}},
-    {ControlKind::Button, kBtnSoundStop3, "停止", {376, 320, 418, 344}},
+    {ControlKind::CheckBox, kChkOsirase, "お知らせメッセージを使用しない", {16, 22, 424, 42}},
+    {ControlKind::Label, 0, "お知らせ時刻　と　お知らせ内容", {16, 46, 424, 64}},
+    {ControlKind::Label, 0, "お知らせ時刻", {16, 224, 108, 242}},
+    {ControlKind::ComboList, kCboWeek, "", {232, 220, 420, 244}},
+    {ControlKind::Label, 0, "お知らせ内容", {16, 250, 200, 268}},
+    {ControlKind::MultiLineEdit, kOsiraseMemo, "", {16, 270, 420, 328}},
+    {ControlKind::Button, kBtnOsiraseOK, "登録", {16, 332, 96, 356}},
+    {ControlKind::Button, kBtnOsiraseUpdate, "変更", {100, 332, 180, 356}},
+    {ControlKind::Button, kBtnOsiraseNG, "削除", {184, 332, 264, 356}},
+    {ControlKind::Label, 0, "お知らせメッセージで鳴らす音", {16, 362, 424, 378}},
+    {ControlKind::Edit, kEdtMusicPath3, "", {16, 380, 270, 404}},
+    {ControlKind::Button, kBtnMusic3, "参照..", {274, 380, 326, 404}},
+    {ControlKind::Button, kBtnSound3, "再生", {330, 380, 372, 404}},
+    {ControlKind::Button, kBtnSoundStop3, "停止", {376, 380, 418, 404}},
 };
 constexpr win32::Binding<A> kScheduleApp[] = {
     win32::BindCheck(kChkOsirase, &A::Schedule),
@@ -150,6 +161,7 @@ constexpr win32::Binding<A> kScheduleApp[] = {
 };
 constexpr NamedControl kScheduleNames[] = {
     {"ListView", kListView}, {"chkOsirase", kChkOsirase}, {"edtMusicPath3", kEdtMusicPath3},
+    {"OsiraseDTP", kOsiraseDTP}, {"cboWeek", kCboWeek}, {"OsiraseMemo", kOsiraseMemo},
 };
 constexpr PageTable kSchedule{"Schedule", "お知らせメッセージ", kScheduleControls, kScheduleApp, {},
                               kScheduleNames, {}};
@@ -170,20 +182,25 @@ constexpr Hint kMeiwakuHints[] = {
 };
 constexpr Hint kMailingListHints[] = {{kEdtSendTo, "メーリングリストの返信先です"}};
 
-// A page whose list box holds one of the draft's lists.
-class ListPage final : public SettingsPage {
+// A page whose list box holds one of the draft's lists, with its add field and buttons.
+class ListPage : public SettingsPage {
  public:
-  ListPage(const PageTable& table, SettingsDraft& draft, int listId,
-           std::vector<std::string> SettingsDraft::*rows, std::span<const Hint> hints)
-      : SettingsPage(table, draft), listId_(listId), rows_(rows), hints_(hints) {}
+  ListPage(const PageTable& table, SettingsDraft& draft, const PageServices& services,
+           EntryListControls list, std::vector<std::string> SettingsDraft::*rows,
+           std::span<const Hint> hints)
+      : SettingsPage(table, draft),
+        services_(services),
+        list_(std::move(list)),
+        rows_(rows),
+        hints_(hints) {}
 
   void Fill() override {
     SettingsPage::Fill();
-    FillListBox(hwnd(), listId_, draft().*rows_);
+    list_.Fill(hwnd(), draft().*rows_);
   }
   void Collect() override {
     SettingsPage::Collect();
-    draft().*rows_ = ListBoxRows(hwnd(), listId_);
+    draft().*rows_ = list_.Rows();
   }
 
  protected:
@@ -192,32 +209,86 @@ class ListPage final : public SettingsPage {
     SettingsPage::OnInit();
   }
 
+  bool OnCommand(int id, int code) override {
+    return list_.OnCommand(hwnd(), id, code, services_.prompts) || SettingsPage::OnCommand(id, code);
+  }
+
+  const PageServices& services_;
+
  private:
-  int listId_;
+  EntryListControls list_;
   std::vector<std::string> SettingsDraft::*rows_;
   std::span<const Hint> hints_;
+};
+
+// The spam page: its word list, the archive switch that only counts while spam is deleted,
+// and the two buttons on the archive folder.
+class MeiwakuPage final : public ListPage {
+ public:
+  MeiwakuPage(SettingsDraft& draft, const PageServices& services)
+      : ListPage(kMeiwaku, draft, services,
+                 EntryListControls({kLstMeiwaku, kEdtMeiwaku, kBtnInsMeiwaku, kBtnDelMeiwaku},
+                                   EntryList::Kind::SpamWord, "件名に含まれる文字"),
+                 &SettingsDraft::meiwaku, kMeiwakuHints) {}
+
+  void Fill() override {
+    ListPage::Fill();
+    win32::EnableControl(hwnd(), kChkSaveToFile, win32::IsChecked(hwnd(), kChkmeiwaku));
+  }
+
+ protected:
+  bool OnCommand(int id, int code) override {
+    if (code != BN_CLICKED) return ListPage::OnCommand(id, code);
+    switch (id) {
+      case kChkmeiwaku:
+        win32::EnableControl(hwnd(), kChkSaveToFile, win32::IsChecked(hwnd(), kChkmeiwaku));
+        return true;
+      case kBtnSave2File:
+        if (services_.prompts != nullptr && services_.files != nullptr) {
+          DeleteSavedSpam(*services_.prompts, *services_.files, services_.dataFolder);
+        }
+        return true;
+      case kBtnOpen:
+        if (services_.files != nullptr) OpenSpamFolder(*services_.files, services_.dataFolder);
+        return true;
+      default:
+        return ListPage::OnCommand(id, code);
+    }
+  }
 };
 
 // The secret-mail page: its list and the two radio groups, whose "none chosen" keeps the
 // stored value.
 class HimituPage final : public SettingsPage {
  public:
-  explicit HimituPage(SettingsDraft& draft) : SettingsPage(kHimitu, draft) {}
+  HimituPage(SettingsDraft& draft, const PageServices& services)
+      : SettingsPage(kHimitu, draft),
+        services_(services),
+        list_({kHListBox, kEdtHMail, kBtnHIns, kBtnHDel}, EntryList::Kind::Address,
+              "メールアドレス") {}
 
   void Fill() override {
     SettingsPage::Fill();
-    FillListBox(hwnd(), kHListBox, draft().himitu);
+    list_.Fill(hwnd(), draft().himitu);
     SetChoice({kRbNaisyo, kRbNotNaisyo}, draft().naisyoChoice);
     SetChoice({kRbNaisyoNamika, kRbNaisyoNanimo, kRbNaisyoDokuji}, draft().naisyoNoDispChoice);
   }
   void Collect() override {
     SettingsPage::Collect();
-    draft().himitu = ListBoxRows(hwnd(), kHListBox);
+    draft().himitu = list_.Rows();
     draft().naisyoChoice = Choice({kRbNaisyo, kRbNotNaisyo});
     draft().naisyoNoDispChoice = Choice({kRbNaisyoNamika, kRbNaisyoNanimo, kRbNaisyoDokuji});
   }
 
+ protected:
+  bool OnCommand(int id, int code) override {
+    return list_.OnCommand(hwnd(), id, code, services_.prompts) || SettingsPage::OnCommand(id, code);
+  }
+
  private:
+  const PageServices& services_;
+  EntryListControls list_;
+
   void SetChoice(std::initializer_list<int> ids, std::optional<int> chosen) {
     int index = 0;
     for (int id : ids) win32::SetChecked(hwnd(), id, chosen == index++);
@@ -232,57 +303,45 @@ class HimituPage final : public SettingsPage {
   }
 };
 
-// The reminder list: one row per line of "Schedule.lst", read and written the dialog's way.
+// The reminder page: the rows live in a ReminderEditor, the list view only shows them.
 class SchedulePage final : public SettingsPage {
  public:
-  explicit SchedulePage(SettingsDraft& draft) : SettingsPage(kSchedule, draft) {}
+  SchedulePage(SettingsDraft& draft, const PageServices& services)
+      : SettingsPage(kSchedule, draft), services_(services) {}
 
   void Fill() override {
     SettingsPage::Fill();
-    const HWND list = ::GetDlgItem(hwnd(), kListView);
-    ListView_DeleteAllItems(list);
-    int row = 0;
-    for (const auto& line : draft().schedule) {
-      const ReminderFields fields = ParseReminderLine(line);
-      const DayCodeInfo* day = FindDayCode(fields.dayCode);
-      // A line whose code is no day code shows as every day and keeps its byte.
-      const std::string label(day != nullptr ? day->label : DayCodes()[0].label);
-      std::string shownText = fields.text;
-      for (auto& c : shownText) {
-        if (c == kReminderLineBreak) c = ' ';
-      }
-      InsertRow(list, row++, {fields.time, label, fields.dayCode, fields.text, shownText});
-    }
+    editor_.Load(draft().schedule);
+    ShowRows();
   }
 
   void Collect() override {
     SettingsPage::Collect();
-    const HWND list = ::GetDlgItem(hwnd(), kListView);
-    std::vector<std::string> lines;
-    const int count = ListView_GetItemCount(list);
-    for (int row = 0; row < count; ++row) {
-      lines.push_back(FormatReminderLine(Cell(list, row, 0), Cell(list, row, 2), Cell(list, row, 3)));
-    }
-    draft().schedule = std::move(lines);
+    draft().schedule = editor_.Lines();
   }
 
  protected:
   void OnInit() override {
+    static const bool dateClasses = [] {
+      INITCOMMONCONTROLSEX controls{sizeof controls, ICC_DATE_CLASSES | ICC_LISTVIEW_CLASSES};
+      return ::InitCommonControlsEx(&controls) != FALSE;
+    }();
+    (void)dateClasses;
     const HWND list = ::CreateWindowExW(
         WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 16,
-        70, 404, 220, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListView)),
+        66, 404, 148, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListView)),
         win32::ModuleInstance(), nullptr);
     ::SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
     static constexpr Hint kHints[] = {
         {kEdtMusicPath3, "お知らせメッセージで鳴らす音を入力してください"}};
     AddHints(hwnd(), kHints);
-    // Time, day, the hidden day code, the stored text (hidden), and the text as shown.
+    // Time, day, the day code (width 0: never seen), the text.
     const struct {
       const wchar_t* title;
       int width;
-    } columns[] = {{L"時刻", 50}, {L"日付", 60}, {L"日付記号", 0}, {L"", 0}, {L"お知らせ内容", 270}};
+    } columns[] = {{L"時刻", 50}, {L"日付", 60}, {L"日付記号", 0}, {L"お知らせ内容", 250}};
     int index = 0;
     for (const auto& column : columns) {
       LVCOLUMNW c{};
@@ -291,20 +350,122 @@ class SchedulePage final : public SettingsPage {
       c.cx = column.width;
       ListView_InsertColumn(list, index++, &c);
     }
+
+    const HWND picker = ::CreateWindowExW(
+        0, DATETIMEPICK_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | DTS_TIMEFORMAT | DTS_UPDOWN,
+        110, 220, 116, 24, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOsiraseDTP)),
+        win32::ModuleInstance(), nullptr);
+    ::SendMessageW(picker, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
+    ::SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(kReminderPickerFormat));
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    DateTime_SetSystemtime(picker, GDT_VALID, &now);
+
+    for (const std::string& choice : ReminderDayChoices()) {
+      // The list shows the label; the code letter at byte 20 stays out of sight.
+      win32::AddComboItem(hwnd(), kCboWeek, choice);
+    }
     SettingsPage::OnInit();
+    win32::SetComboIndex(hwnd(), kCboWeek, 0);
+  }
+
+  bool OnCommand(int id, int code) override {
+    if (HandleSoundField(hwnd(), id, code,
+                         {kEdtMusicPath3, kBtnMusic3, kBtnSound3, kBtnSoundStop3,
+                          SoundTestButton::Reminder},
+                         services_, draft().values.App.OsiraseMusic)) {
+      return true;
+    }
+    if (code != BN_CLICKED || services_.prompts == nullptr) return SettingsPage::OnCommand(id, code);
+    bool changed = false;
+    switch (id) {
+      case kBtnOsiraseOK:
+        changed = editor_.Add(Input(), *services_.prompts);
+        break;
+      case kBtnOsiraseUpdate:
+        changed = editor_.Change(Input(), *services_.prompts);
+        break;
+      case kBtnOsiraseNG:
+        changed = editor_.Delete(*services_.prompts);
+        break;
+      default:
+        return SettingsPage::OnCommand(id, code);
+    }
+    if (changed) {
+      ShowRows();
+      win32::SetControlText(hwnd(), kOsiraseMemo, "");
+    }
+    return true;
   }
 
   bool OnNotify(const NMHDR& header, LRESULT& result) override {
-    // The hidden columns stay hidden: their dividers cannot be dragged or double-clicked.
+    // The columns keep their widths: the hidden day-code column must stay hidden.
     if (header.code == HDN_BEGINTRACKW || header.code == HDN_BEGINTRACKA ||
         header.code == HDN_DIVIDERDBLCLICKW || header.code == HDN_DIVIDERDBLCLICKA) {
       result = TRUE;
       return true;
     }
+    if (header.idFrom == kListView && header.code == LVN_ITEMCHANGED && !showing_) {
+      const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+      if ((change.uChanged & LVIF_STATE) == 0) return false;
+      const bool nowSelected = (change.uNewState & LVIS_SELECTED) != 0;
+      const bool wasSelected = (change.uOldState & LVIS_SELECTED) != 0;
+      if (nowSelected && !wasSelected && change.iItem >= 0) {
+        ShowSelected(static_cast<std::size_t>(change.iItem));
+      } else if (!nowSelected && wasSelected &&
+                 ListView_GetNextItem(header.hwndFrom, -1, LVNI_SELECTED) < 0) {
+        editor_.ClearSelection();
+      }
+    }
     return false;
   }
 
  private:
+  ReminderInput Input() const {
+    SYSTEMTIME time{};
+    DateTime_GetSystemtime(::GetDlgItem(hwnd(), kOsiraseDTP), &time);
+    const int day = win32::ComboIndex(hwnd(), kCboWeek);
+    return {{time.wHour, time.wMinute},
+            day < 0 ? std::size_t{0} : static_cast<std::size_t>(day),
+            win32::ControlText(hwnd(), kOsiraseMemo)};
+  }
+
+  void ShowSelected(std::size_t index) {
+    const auto shown = editor_.Select(index);
+    if (!shown) return;
+    win32::SetControlText(hwnd(), kOsiraseMemo, shown->text);
+    if (shown->time) {
+      const HWND picker = ::GetDlgItem(hwnd(), kOsiraseDTP);
+      SYSTEMTIME time{};
+      DateTime_GetSystemtime(picker, &time);
+      time.wHour = static_cast<WORD>(shown->time->hour);
+      time.wMinute = static_cast<WORD>(shown->time->minute);
+      time.wSecond = 0;
+      DateTime_SetSystemtime(picker, GDT_VALID, &time);
+    }
+    win32::SetComboIndex(hwnd(), kCboWeek, static_cast<int>(shown->dayChoice));
+  }
+
+  void ShowRows() {
+    showing_ = true;
+    const HWND list = ::GetDlgItem(hwnd(), kListView);
+    ListView_DeleteAllItems(list);
+    int row = 0;
+    for (const ReminderRow& r : editor_.rows()) {
+      std::string shownText = r.text;
+      for (char& c : shownText) {
+        if (c == kReminderLineBreak) c = ' ';
+      }
+      InsertRow(list, row, {r.time, r.dayLabel, r.dayCode, shownText});
+      if (editor_.selected() == static_cast<std::size_t>(row)) {
+        ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_EnsureVisible(list, row, FALSE);
+      }
+      ++row;
+    }
+    showing_ = false;
+  }
+
   static void InsertRow(HWND list, int row, std::initializer_list<std::string> cells) {
     int column = 0;
     for (const auto& cell : cells) {
@@ -321,11 +482,31 @@ class SchedulePage final : public SettingsPage {
       ++column;
     }
   }
-  static std::string Cell(HWND list, int row, int column) {
-    std::wstring buffer(1024, L'\0');
-    ListView_GetItemText(list, row, column, buffer.data(), static_cast<int>(buffer.size()));
-    return Narrow(buffer.c_str());
+
+  const PageServices& services_;
+  ReminderEditor editor_;
+  bool showing_ = false;  // our own changes to the list are no user selection
+};
+
+class TimePage final : public SettingsPage {
+ public:
+  TimePage(SettingsDraft& draft, const PageServices& services)
+      : SettingsPage(kTime, draft), services_(services) {}
+
+ protected:
+  bool OnCommand(int id, int code) override {
+    if (id != kBtnNowTime || code != BN_CLICKED) return SettingsPage::OnCommand(id, code);
+    // The clock is set whether or not chkTime is checked.
+    if (services_.setClockNow) {
+      services_.setClockNow();
+    } else if (services_.prompts != nullptr) {
+      services_.prompts->Show(MessageKind::Information, "時刻合わせの機能はまだ準備中です");
+    }
+    return true;
   }
+
+ private:
+  const PageServices& services_;
 };
 
 class DebugPage final : public SettingsPage {
@@ -345,6 +526,22 @@ class DebugPage final : public SettingsPage {
     win32::SetControlText(hwnd(), kMemoDebug, text);
   }
 
+  bool OnCommand(int id, int code) override {
+    if (code != BN_CLICKED || services_.prompts == nullptr || services_.files == nullptr) {
+      return SettingsPage::OnCommand(id, code);
+    }
+    if (id == kBtnErrorLog) {
+      ShowErrorLog(*services_.prompts, *services_.files, services_.dataFolder);
+      return true;
+    }
+    if (id == kBtnErrorLogDel) {
+      DeleteErrorLogs(*services_.prompts, *services_.files, services_.programFolder,
+                      services_.dataFolder);
+      return true;
+    }
+    return SettingsPage::OnCommand(id, code);
+  }
+
  private:
   const PageServices& services_;
 };
@@ -356,14 +553,15 @@ std::vector<std::unique_ptr<SettingsPage>> MakeOtherPages(SettingsDraft& draft,
   std::vector<std::unique_ptr<SettingsPage>> pages;
   pages.push_back(std::make_unique<SettingsPage>(kNone, draft));
   pages.push_back(std::make_unique<PassPage>(draft));
-  pages.push_back(std::make_unique<SettingsPage>(kTime, draft));
-  pages.push_back(std::make_unique<ListPage>(kMeiwaku, draft, kLstMeiwaku, &SettingsDraft::meiwaku,
-                                             kMeiwakuHints));
-  pages.push_back(
-      std::make_unique<ListPage>(kMailingList, draft, kListBox, &SettingsDraft::sendTo,
-                                 kMailingListHints));
-  pages.push_back(std::make_unique<HimituPage>(draft));
-  pages.push_back(std::make_unique<SchedulePage>(draft));
+  pages.push_back(std::make_unique<TimePage>(draft, services));
+  pages.push_back(std::make_unique<MeiwakuPage>(draft, services));
+  pages.push_back(std::make_unique<ListPage>(
+      kMailingList, draft, services,
+      EntryListControls({kListBox, kEdtSendTo, kBtnINS, kBtnDEL}, EntryList::Kind::Address,
+                        "返信先"),
+      &SettingsDraft::sendTo, kMailingListHints));
+  pages.push_back(std::make_unique<HimituPage>(draft, services));
+  pages.push_back(std::make_unique<SchedulePage>(draft, services));
   pages.push_back(std::make_unique<DebugPage>(draft, services));
   return pages;
 }

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "check/announce/sound.h"
+#include "core/settings/pages/data_files.h"
+#include "core/settings/system.h"
 #include "ui/win32/settings/settings_page.h"
 
 namespace pelimo {
@@ -23,7 +26,7 @@ enum PageControlId : int {
   kChkMusic = 1411, kChkNoMail, kRbFileOn, kRbSpeechOn, kEdtMusicPath, kBtnMusic, kBtnSound,
   kBtnSoundStop, kEdtSpeechOn, kBtnSpeechOn, kBtnSpeechOnUnDo, kRbFileOff, kRbSpeechOff,
   kEdtMusicPath2, kBtnMusic2, kBtnSound2, kBtnSoundStop2, kEdtSpeechOff, kBtnSpeechOff,
-  kBtnSpeechOffUnDo,
+  kBtnSpeechOffUnDo, kPnlHint,
   // MailSoft
   kChkKakunin = 1441,
   // Dialup
@@ -55,8 +58,9 @@ enum PageControlId : int {
   kRbNaisyoNanimo, kRbNaisyoDokuji, kEdtNaisyoName, kEdtNaisyoAdress, kEdtNaisyoSubject,
   // Schedule
   kListView = 1571, kChkOsirase, kEdtMusicPath3, kBtnMusic3, kBtnSound3, kBtnSoundStop3,
+  kOsiraseDTP, kCboWeek, kOsiraseMemo, kBtnOsiraseOK, kBtnOsiraseUpdate, kBtnOsiraseNG,
   // Debug
-  kMemoDebug = 1581, kBtnErrorLog, kBtnErrorLogDel,
+  kMemoDebug = 1591, kBtnErrorLog, kBtnErrorLogDel,
 };
 
 // What the pages need from the dialog around them.
@@ -67,6 +71,20 @@ struct PageServices {
   std::string checkLog;
   // The transparency slider shows its value on the character at once.
   std::function<void(int opacity)> previewOpacity;
+
+  // For the handlers that act while the dialog is open (sound and speech tests, the add
+  // lists' questions, the error log and spam buttons, the proxy import, the clock).
+  Prompts* prompts = nullptr;
+  std::string programFolder;
+  std::string dataFolder;
+  AudioOutput* audio = nullptr;
+  DataFileSystem* files = nullptr;
+  RegistryReader* registry = nullptr;
+  // Speaks a phrase and waits; the speech library's code (0 = spoken) and its words for one.
+  std::function<int(const std::string& phrase)> speakSync;
+  std::function<std::string(int code)> speechErrorText;
+  // Sets the PC clock from the time services now; empty: not available in this build.
+  std::function<void()> setClockNow;
 };
 
 // Every page but "Account", in the order of the topic tree.
