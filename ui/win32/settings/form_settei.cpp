@@ -18,7 +18,7 @@
 #include "platform/win32/registry_win32.h"
 #include "ui/win32/label/icon_strip.h"
 #include "ui/win32/settings/form_password.h"
-#include "ui/win32/sound/winmm_audio.h"
+#include "platform/win32/winmm_audio.h"
 #include "ui/win32/wide.h"
 
 namespace pelimo {

@@ -7,7 +7,7 @@
 #include "ui/win32/mail_list/form_detail.h"
 #include "ui/win32/settings/form_password.h"
 #include "ui/win32/settings/form_settei.h"
-#include "ui/win32/speech/aques_talk.h"
+#include "platform/win32/aques_talk.h"
 #include "ui/win32/wide.h"
 
 #include <commdlg.h>

@@ -8,7 +8,7 @@
 #include "core/settings/pages/page_rules.h"
 #include "ui/win32/base/controls.h"
 #include "ui/win32/base/japanese_font.h"
-#include "ui/win32/speech_library.h"
+#include "platform/speech_library.h"
 #include "ui/win32/settings/sound_controls.h"
 #include "ui/win32/wide.h"
 #include "ui/win32/settings/settings_pages.h"

@@ -1,0 +1,272 @@
+// The settings pages' own behaviour, driven through their real controls inside the dialog's
+// modal loop: the dependent controls, the restore and test buttons, the field guard, the
+// spam and error-log buttons on real files, and the pages as these handlers leave them.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+#include "core/files.h"
+#include "core/lists/list_file.h"
+#include "core/settings/settings_file.h"
+#include "core/text/cp932.h"
+#include "tests/support/win32_files.h"
+#include "ui/win32/base/controls.h"
+#include "ui/win32/settings/account_page.h"
+#include "ui/win32/settings/form_settei.h"
+#include "ui/win32/settings/open_settings.h"
+#include "ui/win32/wide.h"
+
+namespace pelimo {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+using Strings = std::vector<std::string>;
+
+class ScriptedPrompts : public Prompts {
+ public:
+  void Show(MessageKind, std::string_view text) override { shown.emplace_back(text); }
+  bool AskYesNo(std::string_view text) override {
+    asked.emplace_back(text);
+    if (answers.empty()) return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  Strings shown;
+  Strings asked;
+  std::deque<bool> answers;
+};
+
+class PlainSystem : public SettingsSystem {
+ public:
+  std::string DefaultMailerPath() override { return ""; }
+  int MonitorCount() override { return 1; }
+  bool FileExists(const std::string& path) override { return pelimo::FileExists(path); }
+};
+
+std::function<void()>* g_steps = nullptr;
+void CALLBACK RunSteps(HWND, UINT, UINT_PTR timer, DWORD) {
+  ::KillTimer(nullptr, timer);
+  if (g_steps != nullptr) {
+    auto steps = *g_steps;
+    g_steps = nullptr;
+    steps();
+  }
+}
+
+int RunModal(win32::ModalDialog& dialog, std::function<void()> steps) {
+  g_steps = &steps;
+  ::SetTimer(nullptr, 0, 50, RunSteps);
+  return dialog.ShowModal(nullptr);
+}
+
+// With PELIMO_SETTEI_SHOTS set (screenshots.sh), waits until the desktop has been taken.
+void Screenshot(const std::string& name) {
+  const char* folder = std::getenv("PELIMO_SETTEI_SHOTS");
+  if (folder == nullptr) return;
+  const std::string base = std::string(folder) + "\\" + name;
+  WriteFile(base + ".ready", "");
+  const ULONGLONG end = ::GetTickCount64() + 20000;
+  while (!FileExists(base + ".done") && ::GetTickCount64() < end) test::Pump(50);
+}
+
+void Click(HWND parent, int id) { ::SendMessageW(::GetDlgItem(parent, id), BM_CLICK, 0, 0); }
+void Type(HWND parent, int id, const std::string& text) { win32::SetControlText(parent, id, text); }
+bool Enabled(HWND parent, int id) { return ::IsWindowEnabled(::GetDlgItem(parent, id)) != FALSE; }
+// Visible by its own style: the page around it may be hidden.
+bool Visible(HWND parent, int id) {
+  return (::GetWindowLongW(::GetDlgItem(parent, id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+class SetteiPages : public ::testing::Test {
+ protected:
+  SetteiPages() : folder_("pages") {
+    folders_.DataFolder = folder_.path();
+    folders_.ProgramFolder = folder_.path() + "program\\";
+    ::CreateDirectoryW(Wide(folders_.ProgramFolder).c_str(), nullptr);
+  }
+
+  SetteiHost Host() {
+    SetteiHost host;
+    host.settings = &settings_;
+    host.folders = folders_;
+    host.system = &system_;
+    host.prompts = &prompts_;
+    host.characterLeft = [this] { return settings_.App.Left; };
+    host.fonts = Strings{"Arial", "MS UI Gothic", "ＭＳ ゴシック"};
+    host.shortPath = ShortPathName;
+    host.setClockNow = [this] { ++clockSets_; };
+    host.speakSync = [this](const std::string& phrase) {
+      spoken_.push_back(phrase);
+      return phrase.find('x') == std::string::npos ? 0 : 105;
+    };
+    host.speechErrorText = [](int code) { return code == 105 ? std::string("読めない文字です") : ""; };
+    return host;
+  }
+
+  std::string File(const std::string& name) { return folder_.path() + name; }
+
+  // OK; a dialog that stays open (a check refused) fails the test and is cancelled, so the
+  // modal loop always ends.
+  void ClickOk(TFormSettei& dialog) {
+    const std::size_t before = prompts_.shown.size();
+    ClickOk(dialog);
+    if (::IsWindowVisible(dialog.hwnd())) {
+      ADD_FAILURE() << "OK refused: "
+                    << (prompts_.shown.size() > before ? prompts_.shown.back() : std::string());
+      ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
+    }
+  }
+
+  test::TempFolder folder_;
+  SystemFolders folders_;
+  Settings settings_;
+  PlainSystem system_;
+  ScriptedPrompts prompts_;
+  int clockSets_ = 0;
+  Strings spoken_;
+};
+
+void SelectReminder(HWND page, int row) {
+  ListView_SetItemState(::GetDlgItem(page, kListView), row, LVIS_SELECTED | LVIS_FOCUSED,
+                        LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+TEST_F(SetteiPages, DependentControlsRestoreButtonsAndTests) {
+  settings_.App.MostTop = 0;
+  settings_.App.MostTopFukidasi = 1;
+  settings_.App.chkKensu = 1;
+  settings_.App.chkKensuALL = 1;
+  settings_.App.meiwaku = 0;
+  settings_.App.DblTimeFG = 0;
+  settings_.App.SelectMusicOn = 0;
+  TFormSettei dialog(Host());
+  RunModal(dialog, [&] {
+    const HWND chara = dialog.FindPage("Chara")->hwnd();
+    EXPECT_TRUE(Enabled(chara, kChkMostTopFukidasi));
+    Click(chara, kChkMostTop);
+    EXPECT_FALSE(Enabled(chara, kChkMostTopFukidasi));
+    EXPECT_FALSE(win32::IsChecked(chara, kChkMostTopFukidasi));
+    Click(chara, kChkMostTop);
+    EXPECT_TRUE(Enabled(chara, kChkMostTopFukidasi));
+    EXPECT_FALSE(win32::IsChecked(chara, kChkMostTopFukidasi));
+
+    const HWND balloon = dialog.FindPage("Fukidasi")->hwnd();
+    EXPECT_TRUE(Visible(balloon, kChkKensuALL));
+    EXPECT_FALSE(Enabled(balloon, kEditDblTime));
+    Click(balloon, kChkKensu);
+    EXPECT_FALSE(Visible(balloon, kChkKensuALL));
+    EXPECT_FALSE(win32::IsChecked(balloon, kChkKensuALL));
+    Click(balloon, kChkDblTime);
+    EXPECT_TRUE(Enabled(balloon, kEditDblTime));
+
+    const HWND spam = dialog.FindPage("meiwaku")->hwnd();
+    EXPECT_FALSE(Enabled(spam, kChkSaveToFile));
+    Click(spam, kChkmeiwaku);
+    EXPECT_TRUE(Enabled(spam, kChkSaveToFile));
+
+    const HWND music = dialog.FindPage("Music")->hwnd();
+    EXPECT_TRUE(Enabled(music, kEdtMusicPath));
+    EXPECT_FALSE(Enabled(music, kEdtSpeechOn));
+    Click(music, kRbSpeechOn);
+    EXPECT_FALSE(Enabled(music, kEdtMusicPath));
+    EXPECT_FALSE(Enabled(music, kBtnSound));
+    EXPECT_TRUE(Enabled(music, kEdtSpeechOn));
+    Type(music, kEdtSpeechOn, "");
+    Click(music, kBtnSpeechOnUnDo);
+    EXPECT_EQ(win32::ControlText(music, kEdtSpeechOn), "めーるが とど^いて いま^す。");
+    Click(music, kBtnSpeechOn);
+    Type(music, kEdtSpeechOn, "xx");
+    Click(music, kBtnSpeechOn);
+    EXPECT_EQ(spoken_, (Strings{"めーるが とど^いて いま^す。", "xx"}));
+    EXPECT_EQ(prompts_.shown,
+              Strings{"入力した内容が正しくありません。\r\n\r\n原因)\r\n読めない文字です"});
+
+    const HWND messages = dialog.FindPage("FukidasiMsg")->hwnd();
+    Type(messages, kEdtAnyMail, "");
+    Click(messages, kBtnAnyMailDefault);
+    EXPECT_EQ(win32::ControlText(messages, kEdtAnyMail), "既読メールが、%d 通あります");
+
+    const HWND mouse = dialog.FindPage("Mouse")->hwnd();
+    win32::SetComboIndex(mouse, kCboRightBtn, 0);
+    win32::SetComboIndex(mouse, kCboLeftBtn, 3);
+    Click(mouse, kBtnDefaultMouse);
+    EXPECT_EQ(win32::ComboIndex(mouse, kCboRightBtn), 2);
+    EXPECT_EQ(win32::ComboIndex(mouse, kCboLeftBtn), 1);
+
+    Click(dialog.FindPage("Time")->hwnd(), kBtnNowTime);
+    EXPECT_EQ(clockSets_, 1);
+
+    // The waiting time falls back to 0 when left with a number out of range.
+    dialog.ShowPage("Dialup");
+    const HWND dialup = dialog.FindPage("Dialup")->hwnd();
+    ::SetFocus(::GetDlgItem(dialup, kSpnTime));
+    Type(dialup, kSpnTime, "121");
+    ::SetFocus(::GetDlgItem(dialup, kChkSetuzoku));
+    EXPECT_EQ(win32::ControlText(dialup, kSpnTime), "0");
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialup, kSpnTime));
+    ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
+  });
+}
+
+TEST_F(SetteiPages, SpamAndErrorLogButtonsTouchOnlyTheProgramsFiles) {
+  const std::string spam = File("SPAM\\");
+  ::CreateDirectoryW(Wide(spam).c_str(), nullptr);
+  ::CreateDirectoryW(Wide(spam + "sub.eml").c_str(), nullptr);
+  for (const char* name : {"1.eml", "2.EML", "keep.emlx", "keep.txt", "sub.eml\\inner.eml"}) {
+    WriteFile(spam + name, "x");
+  }
+  WriteFile(File("SPAM.eml"), "x");
+  WriteFile(File("_Error.txt"), "log");
+  WriteFile(folders_.ProgramFolder + "_Error.txt", "old log");
+  TFormSettei dialog(Host());
+  RunModal(dialog, [&] {
+    const HWND page = dialog.FindPage("meiwaku")->hwnd();
+    prompts_.answers = {false, true};
+    Click(page, kBtnSave2File);
+    EXPECT_TRUE(FileExists(spam + "1.eml"));
+    Click(page, kBtnSave2File);
+    const HWND debug = dialog.FindPage("Debug")->hwnd();
+    prompts_.answers = {true};
+    Click(debug, kBtnErrorLogDel);
+    ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(prompts_.asked, (Strings{"保存した迷惑メールを削除しますか？", "保存した迷惑メールを削除しますか？",
+                                     "エラーログを削除しますか？"}));
+  EXPECT_FALSE(FileExists(spam + "1.eml"));
+  EXPECT_FALSE(FileExists(spam + "2.EML"));
+  for (const std::string& kept : {spam + "keep.emlx", spam + "keep.txt", spam + "sub.eml\\inner.eml",
+                                  File("SPAM.eml")}) {
+    EXPECT_TRUE(FileExists(kept)) << kept;
+  }
+  EXPECT_FALSE(FileExists(File("_Error.txt")));
+  EXPECT_FALSE(FileExists(folders_.ProgramFolder + "_Error.txt"));
+}
+
+TEST_F(SetteiPages, Screenshots) {
+  WriteFile(File("Schedule.lst"),
+            Utf8ToCp932("07:00A    おはようございます\r\n12:30I    昼休み\x01散歩\r\n"));
+  WriteFile(File("Meiwaku.lst"), Utf8ToCp932("未承諾広告※\r\n末承諾広告※\r\n"));
+  settings_.App.SelectMusicOn = 1;
+  TFormSettei dialog(Host());
+  RunModal(dialog, [&] {
+    // Every page is taken by the tree test; here the pages as these handlers leave them.
+    dialog.ShowPage("Schedule");
+    SelectReminder(dialog.FindPage("Schedule")->hwnd(), 1);
+    Screenshot("schedule_row_selected");
+    dialog.ShowPage("Fukidasi");
+    Screenshot("fukidasi_counts_only");
+    dialog.ShowPage("Music");
+    ::SetFocus(::GetDlgItem(dialog.FindPage("Music")->hwnd(), kEdtSpeechOn));
+    Screenshot("music_hint");
+    ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
+  });
+}
+
+}  // namespace
+}  // namespace pelimo
