@@ -8,6 +8,9 @@
 //   ScopedWindowDC         a window's DC from GetDC (ReleaseDC)
 //   ScopedSelectObject     an object selected into a DC for one scope
 //   ScopedModule           a DLL from LoadLibrary (FreeLibrary)
+//   ScopedMenu             a menu from CreatePopupMenu / CreateMenu (DestroyMenu)
+//   ScopedHook             a hook from SetWindowsHookEx (UnhookWindowsHookEx)
+//   ScopedLocalMemory<T>   a buffer the system allocated for us (LocalFree)
 //
 // Every owner is move-only. release() hands the handle away without closing it: a region
 // passed to SetWindowRgn belongs to the system once the call succeeds and must not be deleted
@@ -94,6 +97,30 @@ struct ModuleTraits {
   static bool IsValid(HMODULE h) { return h != nullptr; }
   static void Close(HMODULE h) { ::FreeLibrary(h); }
 };
+
+struct MenuTraits {
+  static HMENU None() { return nullptr; }
+  static bool IsValid(HMENU h) { return h != nullptr; }
+  static void Close(HMENU h) { ::DestroyMenu(h); }
+};
+using ScopedMenu = UniqueHandle<HMENU, MenuTraits>;
+
+struct HookTraits {
+  static HHOOK None() { return nullptr; }
+  static bool IsValid(HHOOK h) { return h != nullptr; }
+  static void Close(HHOOK h) { ::UnhookWindowsHookEx(h); }
+};
+using ScopedHook = UniqueHandle<HHOOK, HookTraits>;
+
+// FormatMessage's FORMAT_MESSAGE_ALLOCATE_BUFFER and similar calls hand back LocalAlloc memory.
+template <typename T>
+struct LocalMemoryTraits {
+  static T* None() { return nullptr; }
+  static bool IsValid(T* p) { return p != nullptr; }
+  static void Close(T* p) { ::LocalFree(p); }
+};
+template <typename T>
+using ScopedLocalMemory = UniqueHandle<T*, LocalMemoryTraits<T>>;
 
 // A loaded DLL. procedure<F>() looks up an entry point with its type; a missing one is a
 // null pointer, to be tested before the call.

@@ -527,7 +527,8 @@ void TFormMain::OpenMenu(POINT screen) {
   if (menuPictures_.empty()) {
     for (int i = 0; i < kMenuPictureCount; ++i) menuPictures_.push_back(DrawMenuPicture(i));
   }
-  HMENU menu = BuildCharacterMenu(menuPictures_);
+  const win32::ScopedMenu owned(BuildCharacterMenu(menuPictures_));
+  const HMENU menu = owned.get();
   if (menu == nullptr) return;
   // Older systems get the plain menu, lifted, as the character stands at the bottom of the
   // screen; the others the side-bar menu at the pointer.
@@ -542,7 +543,6 @@ void TFormMain::OpenMenu(POINT screen) {
   SetForegroundWindow(hwnd());
   TrackPopupMenu(menu, flags, screen.x, screen.y, 0, hwnd(), nullptr);
   PostMessageW(hwnd(), WM_NULL, 0, 0);
-  DestroyMenu(menu);
 }
 
 void TFormMain::OnCommand(UINT id) {

@@ -151,17 +151,20 @@ int AskWithCheckBox(HWND owner, const std::string& message, const std::string& c
   Question q;
   q.checkBoxText = win32::ToWide(checkBoxText);
   q.checked = checked;
-  Question* outer = t_question;
-  t_question = &q;
-  q.hook = SetWindowsHookExW(WH_CBT, CbtHook, nullptr, GetCurrentThreadId());
+  // The outer question (a box asked from inside this one's loop) comes back on every path.
+  struct Current {
+    Question* outer = t_question;
+    explicit Current(Question* q) { t_question = q; }
+    ~Current() { t_question = outer; }
+  } current(&q);
+  const win32::ScopedHook hook(SetWindowsHookExW(WH_CBT, CbtHook, nullptr, GetCurrentThreadId()));
+  q.hook = hook.get();
   const std::wstring text = win32::ToWide(message);
   const std::wstring title = win32::ToWide(caption);
   // Without a caption of its own the box takes the one of its kind, never the main window's
   // title (a second start looks for that).
   const int answer = MessageBoxW(owner, text.c_str(), caption.empty() ? PromptCaption(MessageKind::Confirmation) : title.c_str(),
                                  type | MB_TOPMOST | MB_SETFOREGROUND);
-  if (q.hook != nullptr) UnhookWindowsHookEx(q.hook);
-  t_question = outer;
   if (answer != IDCANCEL && q.read) checked = q.checked;
   return answer;
 }
