@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "core/settings/pages/browser_proxy.h"
 #include "core/settings/pages/page_rules.h"
@@ -174,7 +176,7 @@ constexpr const char* kSpeechHint =
     "５．本格的な使い方は、\r\n"
     "　　https://www.a-quest.com/\r\n"
     "　　を読んでください。";
-constexpr int kHintHeight = 136;
+constexpr int kHintHeight = 176;
 
 class MusicPage final : public SettingsPage {
  public:
@@ -195,6 +197,24 @@ class MusicPage final : public SettingsPage {
                               win32::ModuleInstance(), nullptr);
     ::SendMessageW(hint_, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
     SettingsPage::OnInit();
+    // The hint lies over other controls; each must leave the hint's part alone when it paints.
+    // Group boxes go to the bottom first, or the controls inside them would clip them away.
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+      children.push_back(child);
+    }
+    for (HWND child : children) {
+      const LONG style = ::GetWindowLongW(child, GWL_STYLE);
+      ::SetWindowLongW(child, GWL_STYLE, style | WS_CLIPSIBLINGS);
+      if ((style & BS_TYPEMASK) == BS_GROUPBOX && child != hint_) {
+        wchar_t kind[16] = {};
+        ::GetClassNameW(child, kind, 16);
+        if (std::wstring_view(kind) == L"Button") {
+          ::SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+      }
+    }
   }
 
   bool OnCommand(int id, int code) override {
