@@ -11,10 +11,24 @@ std::string CheckLogHeader(const std::string& longTime) {
   return "【 " + longTime + "】\r\n" + std::string(45, '=') + "\r\n";
 }
 
+// Held for as long as something that must not be entered twice runs; it comes off on the way
+// out of an error as well, so the next timed check is never shut out.
+class CheckCycle::BusyScope {
+ public:
+  explicit BusyScope(CheckCycle& cycle) : cycle_(cycle) { ++cycle_.busy_; }
+  ~BusyScope() { --cycle_.busy_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  CheckCycle& cycle_;
+};
+
 CheckCycle::CheckCycle(CycleState& state, const Settings& settings, const CyclePorts& ports)
     : state_(state), settings_(settings), ports_(ports) {}
 
 void CheckCycle::MailTimerTimer() {
+  if (Busy()) return;
   try {
     RunTimerCheck();
   } catch (const std::exception& error) {
@@ -25,7 +39,7 @@ void CheckCycle::MailTimerTimer() {
 }
 
 void CheckCycle::ImageDblClick() {
-  if (state_.ManualCheck || state_.CheckRunning) return;
+  if (Busy() || state_.ManualCheck || state_.CheckRunning) return;
   try {
     state_.ManualCheck = true;
     ForgetDismissal(state_);
@@ -43,6 +57,7 @@ void CheckCycle::ImageDblClick() {
 
 // An error leaves CheckRunning set here; the error handler re-arms everything in one place.
 void CheckCycle::RunTimerCheck() {
+  BusyScope busy(*this);
   state_.CheckRunning = true;
   MailChecking();
   state_.CheckRunning = false;
@@ -103,6 +118,7 @@ void CheckCycle::RunPass() {
 }
 
 void CheckCycle::ShowDialog() {
+  BusyScope busy(*this);
   state_.ManualCheck = false;
   ports_.mailTimer.Disable();
   ports_.balloon.ShowModal();
@@ -112,6 +128,21 @@ void CheckCycle::ShowDialog() {
     ports_.character.PutAtBottom();
   }
   ports_.character.SetOpacity(CharacterOpacity(settings_.App));
+}
+
+bool CheckCycle::ShowReminder(const std::string& balloonText, const std::function<bool()>& stillWanted) {
+  if (Busy()) return false;
+  BusyScope busy(*this);
+  ports_.mailTimer.Disable();
+  ports_.wait.Wait(kReminderLeadInMs);
+  if (stillWanted && !stillWanted()) return true;
+  // Filled in only now: nothing that ran during the lead-in can have taken the text over.
+  state_.BalloonKind = kBalloonKindReminder;
+  state_.HiddenCount = 0;
+  state_.BalloonText = balloonText;
+  ShowDialog();
+  ports_.mailTimer.Enable();
+  return true;
 }
 
 void CheckCycle::ReportError(const std::exception& error) {

@@ -4,10 +4,15 @@
 // at once, so unanswered mail keeps being announced.
 //
 // Re-entry: everything runs on the UI thread, but the pumping waits, the SSL session and the
-// modal balloon dispatch messages, so handlers run inside a cycle. The guards: MailTimer is
-// off for the whole of a pass and while any balloon shows; a double-click is ignored while a
-// check runs; reminders fire only while MailTimer is on (the main timer looks at it).
+// modal balloon dispatch messages, so handlers run inside a cycle. One guard holds for every
+// way in (the first activation, MailTimer, a double-click, a timer reaching a menu dialog, a
+// reminder): while a pass, a balloon or a reminder's lead-in is under way the cycle is busy,
+// and whatever arrives meanwhile is dropped instead of starting inside it. Besides, MailTimer
+// is off for the whole of a pass and while any balloon shows.
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include "check/cycle/ports.h"
 #include "check/cycle_state.h"
@@ -54,7 +59,18 @@ class CheckCycle {
   // Used by the cycle, the reminders and the maker's notices.
   void ShowDialog();
 
+  // A reminder that fell due: after a second's lead-in (the character settles first) its
+  // balloon shows with the mail timer off, and the timer runs again afterwards. Dropped, with
+  // false, while the cycle is busy; `stillWanted` is asked after the lead-in (the program may
+  // be closing by then).
+  bool ShowReminder(const std::string& balloonText, const std::function<bool()>& stillWanted);
+
+  // A pass, a balloon or a reminder's lead-in is under way: nothing else may start now.
+  bool Busy() const { return busy_ > 0; }
+
  private:
+  class BusyScope;
+
   void RunTimerCheck();
   void RunPass();
   void ReportError(const std::exception& error);
@@ -62,7 +78,11 @@ class CheckCycle {
   CycleState& state_;
   const Settings& settings_;
   CyclePorts ports_;
+  int busy_ = 0;
 };
+
+// The lead-in of a reminder balloon.
+inline constexpr int kReminderLeadInMs = 1000;
 
 // The first lines of a cycle's check log.
 std::string CheckLogHeader(const std::string& longTime);

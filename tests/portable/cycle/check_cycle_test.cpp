@@ -394,6 +394,98 @@ TEST(CheckCycle, AnUnusableCountPhraseStillShowsTheBalloon) {
   EXPECT_FALSE(w.state.CheckRunning);
 }
 
+// Every way a pass or a balloon can start, fired from every place where messages are
+// dispatched inside another one: nothing starts inside, and the outer one ends exactly as it
+// would have alone (same checks, same balloons, the reminder's text kept).
+TEST(CheckCycle, NothingStartsInsideAPassABalloonOrAReminder) {
+  enum class Start { Timer, DoubleClick, Reminder };
+  enum class Place { Session, Wait, Balloon };
+  const Start starts[] = {Start::Timer, Start::DoubleClick, Start::Reminder};
+  const Place places[] = {Place::Session, Place::Wait, Place::Balloon};
+  const char* startNames[] = {"timer", "double-click", "reminder"};
+  const char* placeNames[] = {"session", "wait", "balloon"};
+
+  auto fire = [](World& w, Start start) {
+    switch (start) {
+      case Start::Timer: w.cycle.MailTimerTimer(); break;
+      case Start::DoubleClick: w.cycle.ImageDblClick(); break;
+      case Start::Reminder: w.cycle.ShowReminder("<B>12:00 meeting</B>", [] { return true; }); break;
+    }
+  };
+  auto prepare = [](World& w) {
+    w.SuspendAllBut({1, 2});
+    w.mailbox[1] = {"m"};
+  };
+
+  for (Start outer : starts) {
+    World alone;
+    prepare(alone);
+    fire(alone, outer);
+    ASSERT_EQ(alone.balloons.size(), 1u);
+
+    for (Start inner : starts) {
+      for (Place place : places) {
+        if (outer == Start::Reminder && place == Place::Session) continue;  // no session there
+        SCOPED_TRACE(std::string(startNames[static_cast<int>(inner)]) + " during the " +
+                     placeNames[static_cast<int>(place)] + " of a " + startNames[static_cast<int>(outer)]);
+        World w;
+        prepare(w);
+        bool fired = false;
+        auto once = [&] {
+          if (fired) return;
+          fired = true;
+          fire(w, inner);
+        };
+        switch (place) {
+          case Place::Session: w.duringCheck[1] = once; break;
+          case Place::Wait: w.duringWait = once; break;
+          case Place::Balloon: w.duringBalloon = once; break;
+        }
+        fire(w, outer);
+        EXPECT_TRUE(fired);
+        EXPECT_EQ(w.Checked(), alone.Checked());
+        EXPECT_EQ(w.balloons, alone.balloons);
+        EXPECT_EQ(w.balloonKinds, alone.balloonKinds);
+        EXPECT_TRUE(w.timerOn);
+        EXPECT_FALSE(w.state.CheckRunning);
+        EXPECT_FALSE(w.state.ManualCheck);
+        EXPECT_FALSE(w.cycle.Busy());
+      }
+    }
+  }
+}
+
+TEST(CheckCycle, ReminderShowsAfterItsLeadInWithTheTimerOff) {
+  World w;
+  w.state.BalloonKind = 3;
+  w.state.HiddenCount = 2;
+  EXPECT_TRUE(w.cycle.ShowReminder("<B>12:00</B>", [] { return true; }));
+  EXPECT_EQ(w.events, (Events{"timer off", "wait 1000", "timer off", "balloon", "character top+focus",
+                              "opacity 255", "timer on"}));
+  EXPECT_EQ(w.balloons, (Events{"<B>12:00</B>"}));
+  EXPECT_EQ(w.balloonKinds, (std::vector<int>{kBalloonKindReminder}));
+  EXPECT_EQ(w.state.HiddenCount, 0);
+
+  // Closing during the lead-in: no balloon, and the timer stays off for the closing window.
+  World closing;
+  EXPECT_TRUE(closing.cycle.ShowReminder("<B>12:00</B>", [] { return false; }));
+  EXPECT_TRUE(closing.balloons.empty());
+  EXPECT_FALSE(closing.timerOn);
+  EXPECT_FALSE(closing.cycle.Busy());
+}
+
+TEST(CheckCycle, AnErrorInsideAPassDoesNotLeaveTheCycleBusy) {
+  World w;
+  w.duringCheck[1] = [] { throw std::runtime_error("boom"); };
+  w.cycle.MailTimerTimer();
+  ASSERT_EQ(w.errors.size(), 1u);
+  EXPECT_FALSE(w.cycle.Busy());
+  w.duringCheck[1] = nullptr;
+  w.events.clear();
+  w.cycle.MailTimerTimer();
+  EXPECT_EQ(w.Checked().size(), 6u);
+}
+
 TEST(CheckCycle, ShowDialogContract) {
   struct Case {
     int mostTop, alpha;

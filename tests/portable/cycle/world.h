@@ -51,9 +51,11 @@ class World : public MailTimerControl,
   ByAccount<int> failWith{};                       // CheckError an account session reports
   ByAccount<std::function<void()>> duringCheck;    // runs inside the account's session
   std::function<void()> duringBalloon;             // runs while the balloon shows
+  std::function<void()> duringWait;                // runs inside every pumping wait
   std::deque<UserAction> user;                     // default: a click
   bool serverHasNewVersion = false;
   std::vector<std::string> balloons;               // texts shown, in order
+  std::vector<int> balloonKinds;                   // BalloonKind of each, in order
   std::vector<std::string> errors;                 // what reached the error handler
 
   // --- ports
@@ -66,7 +68,10 @@ class World : public MailTimerControl,
     events.push_back("connected?");
     return connected;
   }
-  void Wait(int ms) override { events.push_back("wait " + std::to_string(ms)); }
+  void Wait(int ms) override {
+    events.push_back("wait " + std::to_string(ms));
+    if (duringWait) duringWait();
+  }
   void ShowWait() override {
     waitCursorShown = true;
     events.push_back("cursor wait");
@@ -121,6 +126,7 @@ class World : public MailTimerControl,
 
   void ShowModal() override {
     events.push_back("balloon");
+    balloonKinds.push_back(state.BalloonKind);
     EXPECT_FALSE(timerOn) << "mail timer running while the balloon shows";
     EXPECT_FALSE(waitCursorShown) << "hourglass over the balloon";
     balloons.push_back(state.BalloonText);
