@@ -27,6 +27,9 @@ void PlaySoundFile(AudioOutput& audio, const std::string& path, std::string_view
     audio.PlayWave(path);
   } else if (type == kMp3) {
     const std::string name(alias);
+    // A balloon closed by an anchor or a reminder time leaves its alias open; an open alias
+    // refuses a second "open", and "play" would start the old file again.
+    audio.SendCommand("close " + name);
     audio.SendCommand("open \"" + path + "\" alias " + name);
     audio.SendCommand("play " + name + " from 0 notify");
   }

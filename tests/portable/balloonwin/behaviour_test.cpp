@@ -299,7 +299,7 @@ TEST_F(BalloonBehaviourTest, FadeInAnnouncesAndFadesOnlyWhereTheSystemCan) {
     audio.log.clear();
     BalloonBehaviour& b = Make();
     b.FadeInBalloon();
-    EXPECT_EQ(audio.log, (Lines{"open \"C:\\s\\mail.mp3\" alias audio1", "play audio1 from 0 notify"}));
+    EXPECT_EQ(audio.log, (Lines{"close audio1", "open \"C:\\s\\mail.mp3\" alias audio1", "play audio1 from 0 notify"}));
     EXPECT_EQ(surface.alphaBlending, c.fades);
     EXPECT_EQ(surface.characterOpacity.back(), 255);
     EXPECT_EQ(surface.balloonOpacity.empty(), !c.fades);

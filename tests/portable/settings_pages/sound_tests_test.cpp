@@ -24,13 +24,13 @@ TEST(SoundTests, MediaCommandsOfThePlayAndStopButtons) {
     V stop;
   } cases[] = {
       {SoundTestButton::Mail, "C:\\Sound\\mail.mp3",
-       {"open \"C:\\Sound\\mail.mp3\" alias audio1", "play audio1 from 0 notify"},
+       {"close audio1", "open \"C:\\Sound\\mail.mp3\" alias audio1", "play audio1 from 0 notify"},
        {"stop wave", "stop audio1", "close audio1"}},
       {SoundTestButton::NoMail, "C:\\Sound\\なし.MP3",
-       {"open \"C:\\Sound\\なし.MP3\" alias audio2", "play audio2 from 0 notify"},
+       {"close audio2", "open \"C:\\Sound\\なし.MP3\" alias audio2", "play audio2 from 0 notify"},
        {"stop wave", "stop audio2", "close audio2"}},
       {SoundTestButton::Reminder, "C:\\My Music\\chime.Mp3",
-       {"open \"C:\\My Music\\chime.Mp3\" alias audio1", "play audio1 from 0 notify"},
+       {"close audio1", "open \"C:\\My Music\\chime.Mp3\" alias audio1", "play audio1 from 0 notify"},
        {"stop wave", "stop audio1", "close audio1"}},
       {SoundTestButton::Mail, "C:\\Sound\\ding.WAV", {"wave C:\\Sound\\ding.WAV"},
        {"stop wave", "stop audio1", "close audio1"}},

@@ -354,7 +354,7 @@ TEST_F(BalloonWindowTest, FadeInAnnouncesAndBothWindowsEndOpaque) {
     EXPECT_GT(pacer.waits, 10);
     Tick(form, TFormMessage::kMailTimer);
   });
-  EXPECT_EQ(audio.log, (Lines{"open \"C:\\s\\none.mp3\" alias audio1", "play audio1 from 0 notify", "wave stop",
+  EXPECT_EQ(audio.log, (Lines{"close audio1", "open \"C:\\s\\none.mp3\" alias audio1", "play audio1 from 0 notify", "wave stop",
                               "stop audio1", "close audio1"}));
   EXPECT_EQ(character->opacity(), 200);
 }
