@@ -14,7 +14,8 @@ namespace {
 
 // A running character is brought forward instead of a second one starting.
 bool BringRunningInstanceForward() {
-  HWND found = FindWindowW(nullptr, pelimo::kMainWindowTitle);
+  // The class too: an Explorer window showing a folder named "Pelimo" carries the same title.
+  HWND found = FindWindowW(pelimo::kMainWindowClass, pelimo::kMainWindowTitle);
   if (found == nullptr) return false;
   // The character's own owner is hidden; an owner that shows is the one to bring forward.
   HWND owner = GetWindow(found, GW_OWNER);

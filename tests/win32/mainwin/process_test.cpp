@@ -197,6 +197,22 @@ TEST_F(ProgramTest, SecondStartEndsWithoutAWindow) {
   EXPECT_TRUE(IsWindow(w));
 }
 
+TEST_F(ProgramTest, AnotherProgramsWindowTitledPelimoDoesNotStopTheStart) {
+  WriteFile(program_ + "Pelm.ini", kOldSettings);
+  // What Explorer shows for a folder named Pelimo: a top-level window of its own class.
+  WNDCLASSW folderClass{};
+  folderClass.lpfnWndProc = DefWindowProcW;
+  folderClass.hInstance = GetModuleHandleW(nullptr);
+  folderClass.lpszClassName = L"PelimoTestFolderView";
+  RegisterClassW(&folderClass);
+  HWND folder = CreateWindowExW(0, folderClass.lpszClassName, L"Pelimo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(folder, nullptr);
+  ProgramRun run(program_, data_);
+  EXPECT_NE(run.WaitForWindow(), nullptr) << "the start took the folder window for a running character";
+  DestroyWindow(folder);
+}
+
 std::string UserTempFolder() {
   wchar_t buffer[MAX_PATH + 1] = {};
   GetTempPathW(MAX_PATH + 1, buffer);
