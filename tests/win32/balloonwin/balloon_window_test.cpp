@@ -1,6 +1,7 @@
 // TFormMessage as a real window under Wine, with recording players and a recording shell.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -216,6 +217,85 @@ TEST_F(BalloonWindowTest, TextTallerThanTheRoomScrollsAfterASecond) {
     EXPECT_EQ(labelTop(), 3 - 40);
   });
   EXPECT_TRUE(leftOpen);
+}
+
+// The balloon as it stands on the screen, child windows and all, one COLORREF per pixel.
+class ScreenCopy {
+ public:
+  explicit ScreenCopy(HWND hwnd) {
+    const RECT r = WindowRect(hwnd);
+    width = r.right - r.left;
+    height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) pixels_[static_cast<std::size_t>(y * width + x)] = GetPixel(dc, x, y);
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+  }
+  COLORREF at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width + x)]; }
+  int width = 0;
+  int height = 0;
+
+ private:
+  std::vector<COLORREF> pixels_;
+};
+
+// Held up with PELIMO_BALLOON_SHOT_MS set, so that the desktop can be photographed.
+void HoldForScreenshot(const char* what) {
+  const char* ms = std::getenv("PELIMO_BALLOON_SHOT_MS");
+  if (ms == nullptr) return;
+  std::printf("screenshot now: %s\n", what);
+  std::fflush(stdout);
+  test::Pump(std::atoi(ms));
+}
+
+// Scrolling moves the text and nothing else: the bubble's bottom edge and tail are not dragged
+// along into the text, and the top edge stays drawn over the text that passes under it.
+TEST_F(BalloonWindowTest, ScrollingRepaintsTheTextAndKeepsTheFrame) {
+  settings.App.BackColor = RGB(200, 230, 255);
+  settings.App.ForeColor = RGB(160, 0, 0);
+  settings.App.Anime = 0;
+  // One wide line first, then short ones: the right half of the bubble holds no text once the
+  // first line has scrolled away.
+  std::string tall = "ＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷ<BR>";
+  for (int i = 0; i < 80; ++i) tall += "　" + std::to_string(i) + "<BR>";
+  state.BalloonKind = 3;
+  Show(300, tall, [&](TFormMessage& form) {
+    Tick(form, TFormMessage::kShowTimer);
+    ASSERT_TRUE(form.behaviour().AutoScroll());
+    Tick(form, TFormMessage::kTimer, 20);  // ten of them move the text, 8 px each
+    for (int i = 0; i < 3; ++i) SendMessageW(form.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    SendMessageW(form.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    test::Pump(200);
+    HoldForScreenshot("scrolled balloon");
+    const ScreenCopy shot(form.hwnd());
+    const int column = shot.width * 3 / 4;
+    EXPECT_EQ(shot.at(column, 1), RGB(160, 0, 0)) << "the top edge over the scrolled text";
+    int stale = 0;
+    for (int y = 4; y < shot.height - kBalloonTailHeight - 4; ++y) {
+      if (shot.at(column, y) != RGB(200, 230, 255)) ++stale;
+    }
+    EXPECT_EQ(stale, 0) << "rows of the right half that are not the background";
+  });
+}
+
+// A text that fits has nothing to scroll: the wheel leaves it where it is.
+TEST_F(BalloonWindowTest, TheWheelDoesNotMoveATextThatFits) {
+  state.BalloonKind = 1;
+  Show(300, kMailText, [&](TFormMessage& form) {
+    const RECT before = WindowRect(form.labelWindow());
+    SendMessageW(form.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(WindowRect(form.labelWindow()).top, before.top);
+    EXPECT_LE(WindowRect(form.labelWindow()).bottom, WindowRect(form.hwnd()).bottom);
+  });
 }
 
 struct ClickCase {

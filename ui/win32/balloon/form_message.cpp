@@ -122,12 +122,14 @@ bool TFormMessage::FormCreate() {
   mailTimerMs_ = DisplayTimeMs(state, app);
   SetMailTimerRunning(true);
 
-  // 6. The text, with room for the tail below it.
+  // 6. The text, with room for the tail below it. The label starts kBalloonLabelTop down, so
+  // it is that much shorter than the window: a text that fits ends on the window's bottom
+  // and has nothing to scroll.
   label_.SetMarkup(state.BalloonText);
   state.BalloonText.clear();
   const int textWidth = label_.display_list().width;
   const int textHeight = label_.display_list().height;
-  SetWindowPos(label_.hwnd(), nullptr, 0, 0, textWidth, textHeight + kBalloonTailHeight,
+  SetWindowPos(label_.hwnd(), nullptr, 0, 0, textWidth, textHeight + kBalloonTailHeight - kBalloonLabelTop,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   // 7-9. Placement beside the character.
@@ -314,9 +316,11 @@ int TFormMessage::LabelHeight() const {
 
 void TFormMessage::MoveLabel(int top) {
   if (label_.hwnd() == nullptr) return;
-  SetWindowPos(label_.hwnd(), nullptr, 0, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(hwnd(), nullptr, TRUE);
-  UpdateWindow(hwnd());
+  // The label paints the bubble under its text itself (it is see-through), so its old bits
+  // hold pieces of the frame and tail: they must not be copied along, and the label must
+  // paint itself afresh at its new place, the top edge included.
+  SetWindowPos(label_.hwnd(), nullptr, 0, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void TFormMessage::ClearLabel() { label_.SetMarkup(""); }
