@@ -162,7 +162,7 @@ TEST_F(BalloonWindowTest, StandsOnTheCharacterTowardsTheMiddleWithItsTailOnThatS
       const RECT label = WindowRect(form.labelWindow());
       EXPECT_EQ(label.top - r.top, 3);
       EXPECT_EQ(label.right - label.left, width);
-      EXPECT_EQ(label.bottom - label.top, height);
+      EXPECT_EQ(label.bottom, r.bottom) << "the text ends with the window, nothing to scroll";
       EXPECT_EQ(form.label().display_list().height + 10, height);
       if (c.tailOnLeft) {
         EXPECT_EQ(r.left, c.characterLeft + kPictureWidth / 4);
