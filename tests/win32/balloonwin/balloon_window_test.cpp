@@ -298,6 +298,78 @@ TEST_F(BalloonWindowTest, TheWheelDoesNotMoveATextThatFits) {
   });
 }
 
+// The user's own window, active and focused, counting the wheel turns it is given.
+class UserWindow {
+ public:
+  UserWindow() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"PelimoTestUserWindow";
+    RegisterClassW(&wc);
+    hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 100, 300, 200,
+                            nullptr, nullptr, wc.hInstance, nullptr);
+    SetForegroundWindow(hwnd_);
+    SetFocus(hwnd_);
+    wheels = 0;
+  }
+  ~UserWindow() { DestroyWindow(hwnd_); }
+  HWND hwnd() const { return hwnd_; }
+  static inline int wheels = 0;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_MOUSEWHEEL) ++wheels;
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  HWND hwnd_ = nullptr;
+};
+
+// Wine hands a wheel turn to the window under the mouse. Windows 7 and 8 (and later ones with
+// "scroll inactive windows" off) hand it to the focused window; this hook, installed before
+// the balloon shows, routes every turn that way.
+HWND focusRoutedTo = nullptr;
+LRESULT CALLBACK RouteWheelToFocus(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HC_ACTION && wparam == WM_MOUSEWHEEL && focusRoutedTo != nullptr) {
+    const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(lparam);
+    PostMessageW(focusRoutedTo, WM_MOUSEWHEEL, MAKEWPARAM(0, HIWORD(info->mouseData)),
+                 MAKELPARAM(info->pt.x, info->pt.y));
+    return 1;
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// A real wheel turn over a balloon that never became active (another window has the focus).
+TEST_F(BalloonWindowTest, TheWheelReachesABalloonThatWasNeverActivated) {
+  std::string tall;
+  for (int i = 0; i < 80; ++i) tall += "　" + std::to_string(i) + " 行目<BR>";
+  state.BalloonKind = 3;
+  UserWindow user;
+  test::Pump(100);
+  focusRoutedTo = user.hwnd();
+  HHOOK system = SetWindowsHookExW(WH_MOUSE_LL, RouteWheelToFocus, GetModuleHandleW(nullptr), 0);
+  ASSERT_NE(system, nullptr);
+  Show(300, tall, [&](TFormMessage& form) {
+    ASSERT_NE(GetForegroundWindow(), form.hwnd());
+    const RECT r = WindowRect(form.hwnd());
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    test::Pump(50);
+    const int before = static_cast<int>(WindowRect(form.labelWindow()).top - r.top);
+    INPUT turn{};
+    turn.type = INPUT_MOUSE;
+    turn.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    turn.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    ASSERT_EQ(SendInput(1, &turn, sizeof turn), 1u);
+    test::Pump(300);
+    EXPECT_EQ(WindowRect(form.labelWindow()).top - r.top, before - 16);
+    EXPECT_FALSE(form.behaviour().AutoScroll());
+    EXPECT_EQ(UserWindow::wheels, 0) << "the turn over the balloon went to the focused window";
+  });
+  UnhookWindowsHookEx(system);
+  focusRoutedTo = nullptr;
+  SetCursorPos(0, 0);
+}
+
 struct ClickCase {
   const char* name;
   int leftButton;
@@ -543,11 +615,10 @@ TEST_F(BalloonWindowTest, AnErrorInItsOwnHandlerIsReportedAndClosesTheBalloon) {
     for (int i = 0; i < 50 && !form.closed(); ++i) test::Pump(20);
     closedByTheError = form.closed();
   });
-  EXPECT_FALSE(characterEnabledMeanwhile);
+  EXPECT_TRUE(characterEnabledMeanwhile) << "the character stays usable while its balloon shows";
   EXPECT_TRUE(closedByTheError);
   EXPECT_FALSE(leftOpen);
   EXPECT_EQ(errors, std::vector<std::string>{"fade failed"});
-  // The modal loop gave the character back.
   EXPECT_TRUE(IsWindowEnabled(character->hwnd()));
 }
 

@@ -148,6 +148,26 @@ TEST_F(CycleBalloonTest, ClosedUntilNewMailStaysAwayUntilTheMailChanges) {
   EXPECT_TRUE(IsWindowEnabled(form_->hwnd())) << "the character takes clicks again";
 }
 
+// While the balloon shows, the character takes the mouse, and what reaches it through the
+// balloon's message loop (a double-click, the mail timer, the first activation's timer)
+// starts no second check inside the first.
+TEST_F(CycleBalloonTest, TheCharacterStaysUsableWhileTheBalloonShowsButStartsNoCheck) {
+  form_->settings.App.LeftButton = 2;
+  bool enabled = false;
+  onShown_ = [&](TFormMessage& form) {
+    enabled = IsWindowEnabled(form_->hwnd()) != FALSE;
+    PostMessageW(form_->hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 10));
+    PostMessageW(form_->hwnd(), WM_TIMER, 2, 0);  // the main window's mail timer
+    PostMessageW(form.labelWindow(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  };
+  form_->cycle().MailTimerTimer();
+  EXPECT_TRUE(enabled) << "the balloon shut the character off";
+  EXPECT_EQ(shown_, 1);
+  EXPECT_EQ(accounts_.checks, 1);
+  EXPECT_FALSE(form_->state.CheckRunning);
+  EXPECT_TRUE(form_->Enabled());
+}
+
 TEST_F(CycleBalloonTest, DoubleClickBalloonWithItsOwnDisplayTimeIsNotRepeated) {
   form_->settings.App.DblTime = 5;
   form_->settings.App.Kankaku = 3;

@@ -183,11 +183,51 @@ void TFormMessage::FormShow() {
   SetTimer(hwnd(), kShowTimer, kTickMs, nullptr);
 }
 
+namespace {
+
+// The balloon on the screen now, for the wheel hook; one balloon shows at a time.
+HWND wheelBalloon = nullptr;
+
+// The wheel goes to the focused window, which is never the balloon (it is not activated): on
+// systems that do not scroll inactive windows the balloon would never hear the wheel. A turn
+// over the balloon is taken on its way and handed to the balloon.
+LRESULT CALLBACK BalloonWheelHook(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HC_ACTION && wparam == WM_MOUSEWHEEL && wheelBalloon != nullptr) {
+    const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(lparam);
+    const HWND under = WindowFromPoint(info->pt);
+    if (under == wheelBalloon || IsChild(wheelBalloon, under)) {
+      PostMessageW(wheelBalloon, WM_MOUSEWHEEL, MAKEWPARAM(0, HIWORD(info->mouseData)),
+                   MAKELPARAM(info->pt.x, info->pt.y));
+      return 1;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+class WheelHookScope {
+ public:
+  explicit WheelHookScope(HWND balloon) {
+    wheelBalloon = balloon;
+    hook_ = SetWindowsHookExW(WH_MOUSE_LL, BalloonWheelHook, GetModuleHandleW(nullptr), 0);
+  }
+  ~WheelHookScope() {
+    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+    wheelBalloon = nullptr;
+  }
+  WheelHookScope(const WheelHookScope&) = delete;
+  WheelHookScope& operator=(const WheelHookScope&) = delete;
+
+ private:
+  HHOOK hook_ = nullptr;
+};
+
+}  // namespace
+
 void TFormMessage::ShowModal() {
   if (!FormCreate()) return;
-  // Modal: the character takes no clicks while its balloon shows.
-  const bool characterWasEnabled = context_.character != nullptr && IsWindowEnabled(context_.character);
-  if (characterWasEnabled) EnableWindow(context_.character, FALSE);
+  // The character stays usable (menu, drag, wheel) while its balloon shows; the check cycle
+  // is busy meanwhile, so a double-click or a timer there starts nothing.
+  const WheelHookScope wheel(hwnd());
   FormShow();
   if (services_.onShown) services_.onShown(*this);
   MSG msg;
@@ -201,7 +241,6 @@ void TFormMessage::ShowModal() {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  if (characterWasEnabled && IsWindow(context_.character)) EnableWindow(context_.character, TRUE);
   if (hwnd() != nullptr) DestroyWindow(hwnd());
 }
 
