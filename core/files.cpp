@@ -46,6 +46,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
   error.clear();
   const fs::path target = ToPath(path);
   const fs::path temp = ToPath(AtomicWriteTempPath(path));
+  // The rename below would replace a file the user made read-only (Windows refuses, but POSIX
+  // and Wine only ask for a writable folder); read-only means the file stays as it is.
+  std::error_code statusError;
+  const fs::file_status existing = fs::status(target, statusError);
+  if (!statusError && fs::is_regular_file(existing) &&
+      (existing.permissions() & fs::perms::owner_write) == fs::perms::none) {
+    error = std::make_error_code(std::errc::permission_denied);
+    return false;
+  }
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) {

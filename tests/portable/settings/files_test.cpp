@@ -37,6 +37,24 @@ TEST(Files, FailedAtomicWriteKeepsTheOldFile) {
   EXPECT_EQ(ReadWholeFile(path), "old");
 }
 
+TEST(Files, ReadOnlyFileIsNotReplaced) {
+  TempFolder dir;
+  const std::string path = dir.file("Pelm.ini");
+  std::error_code error;
+  ASSERT_TRUE(WriteFileAtomically(path, "old", error));
+  const auto native = NativePath(path);
+  std::filesystem::permissions(native, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                           std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  EXPECT_FALSE(WriteFileAtomically(path, "new", error));
+  EXPECT_EQ(error, std::make_error_code(std::errc::permission_denied));
+  EXPECT_EQ(ReadWholeFile(path), "old");
+  EXPECT_FALSE(std::filesystem::exists(NativePath(AtomicWriteTempPath(path))));
+  std::filesystem::permissions(native, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_TRUE(WriteFileAtomically(path, "new", error)) << error.message();
+  EXPECT_EQ(ReadWholeFile(path), "new");
+}
+
 TEST(Files, WriteIntoMissingFolderFails) {
   TempFolder dir;
   std::error_code error;
