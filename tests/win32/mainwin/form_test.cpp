@@ -232,7 +232,10 @@ TEST_F(FormTest, LeftIsWrittenOnceWhenTheCharacterHasMoved) {
 TEST_F(FormTest, ALeftThatCannotBeWrittenIsLoggedOnceAndLeavesTheCheckAlone) {
   Start("Left=300\r\n");
   const std::wstring ini = win32::ToWide(data_.path() + "Pelm.ini");
-  ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+  // A folder in the file's place: no write can replace it (a read-only file would do on
+  // Windows; Wine run as root writes over one).
+  ASSERT_TRUE(DeleteFileW(ini.c_str()));
+  ASSERT_TRUE(CreateDirectoryW(ini.c_str(), nullptr));
   form_->Disable();
   form_->state.CheckRunning = true;
   const int start = WindowRect(hwnd_).left;
@@ -247,7 +250,7 @@ TEST_F(FormTest, ALeftThatCannotBeWrittenIsLoggedOnceAndLeavesTheCheckAlone) {
   EXPECT_TRUE(form_->state.CheckRunning);
   EXPECT_FALSE(form_->Enabled());
   form_->state.CheckRunning = false;
-  SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+  RemoveDirectoryW(ini.c_str());
 }
 
 TEST_F(FormTest, WheelOverThePictureChangesTheOrderOnly) {
