@@ -102,8 +102,7 @@ TEST(ErrorRoad, AFailedSaveInsideTheBalloonIsLoggedAndTheProgramRunsOn) {
   accounts.state = &form.state;
 
   // A mail program that exists, so the question is asked. Then Pelm.ini cannot be replaced:
-  // a read-only file would do on Windows, but Wine run as root writes over one, so a folder
-  // takes its name.
+  // a folder takes its name, which no write can replace whoever runs the test.
   const std::string mailer = data.path() + "mailer.exe";
   test::WriteFile(mailer, "MZ");
   form.settings.Account(1).MailerPath = mailer;

@@ -232,8 +232,7 @@ TEST_F(FormTest, LeftIsWrittenOnceWhenTheCharacterHasMoved) {
 TEST_F(FormTest, ALeftThatCannotBeWrittenIsLoggedOnceAndLeavesTheCheckAlone) {
   Start("Left=300\r\n");
   const std::wstring ini = win32::ToWide(data_.path() + "Pelm.ini");
-  // A folder in the file's place: no write can replace it (a read-only file would do on
-  // Windows; Wine run as root writes over one).
+  // A folder in the file's place: no write can replace it, whoever runs the test.
   ASSERT_TRUE(DeleteFileW(ini.c_str()));
   ASSERT_TRUE(CreateDirectoryW(ini.c_str(), nullptr));
   form_->Disable();
