@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   googletest libgtest-dev
   libssl-dev openssl libcurl4-openssl-dev
-  wine wine32:i386
+  wine wine32:i386 fonts-wine
   xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk
   dovecot-core dovecot-pop3d
   python3 clang libclang-rt-14-dev locales

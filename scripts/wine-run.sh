@@ -58,6 +58,11 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   if [ ! -f "$media/chimes.wav" ]; then
     python3 "$here/system_sounds.py" "$media"
   fi
+  # Title-bar buttons are drawn with the Marlett symbol font; without it Wine draws letters.
+  marlett=/usr/share/wine/fonts/marlett.ttf
+  if [ -f "$marlett" ] && [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ]; then
+    cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
+  fi
   # Windows opens a text document (the help command's Readme.txt) with its editor; Wine's
   # prefix knows the editor but not that ".txt" files belong to it.
   if [ ! -f "$WINEPREFIX/.pelimo-txt-open" ]; then
