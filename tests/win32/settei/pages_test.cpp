@@ -89,6 +89,9 @@ class SetteiPages : public ::testing::Test {
     folders_.DataFolder = folder_.path();
     folders_.ProgramFolder = folder_.path() + "program\\";
     ::CreateDirectoryW(Wide(folders_.ProgramFolder).c_str(), nullptr);
+    // OK wants a wave file that exists.
+    WriteFile(File("ok.wav"), "RIFF");
+    settings_.App.Sound = ShortPathName(File("ok.wav"));
   }
 
   SetteiHost Host() {
@@ -111,16 +114,12 @@ class SetteiPages : public ::testing::Test {
 
   std::string File(const std::string& name) { return folder_.path() + name; }
 
-  // OK; a dialog that stays open (a check refused) fails the test and is cancelled, so the
-  // modal loop always ends.
+  // OK, with a cancel queued behind it: an OK that ends the dialog leaves the loop before the
+  // cancel is read, a refused one is cancelled (the caller sees IDCANCEL), so the modal loop
+  // always ends. The window stays visible until the loop returns, so visibility says nothing.
   void ClickOk(TFormSettei& dialog) {
-    const std::size_t before = prompts_.shown.size();
-    ClickOk(dialog);
-    if (::IsWindowVisible(dialog.hwnd())) {
-      ADD_FAILURE() << "OK refused: "
-                    << (prompts_.shown.size() > before ? prompts_.shown.back() : std::string());
-      ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
-    }
+    Click(dialog.hwnd(), TFormSettei::kBtnOK);
+    ::PostMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
   }
 
   test::TempFolder folder_;
@@ -246,6 +245,179 @@ TEST_F(SetteiPages, SpamAndErrorLogButtonsTouchOnlyTheProgramsFiles) {
   }
   EXPECT_FALSE(FileExists(File("_Error.txt")));
   EXPECT_FALSE(FileExists(folders_.ProgramFolder + "_Error.txt"));
+}
+
+void SetReminderTime(HWND page, int hour, int minute) {
+  const HWND picker = ::GetDlgItem(page, kOsiraseDTP);
+  SYSTEMTIME time{};
+  DateTime_GetSystemtime(picker, &time);
+  time.wHour = static_cast<WORD>(hour);
+  time.wMinute = static_cast<WORD>(minute);
+  time.wSecond = 0;
+  DateTime_SetSystemtime(picker, GDT_VALID, &time);
+}
+
+TEST_F(SetteiPages, ReminderAddChangeDeleteThenOkStoresTheRows) {
+  WriteFile(File("Schedule.lst"), Utf8ToCp932("07:00A    朝\r\n12:30I    昼\r\n"));
+  TFormSettei dialog(Host());
+  const int result = RunModal(dialog, [&] {
+    dialog.ShowPage("Schedule");
+    const HWND page = dialog.FindPage("Schedule")->hwnd();
+    const HWND list = ::GetDlgItem(page, kListView);
+    SetReminderTime(page, 9, 15);
+    win32::SetComboIndex(page, kCboWeek, 0);
+    Type(page, kOsiraseMemo, "散歩");
+    Click(page, kBtnOsiraseOK);
+    ASSERT_EQ(ListView_GetItemCount(list), 3);
+    EXPECT_EQ(win32::ControlText(page, kOsiraseMemo), "");
+
+    // Selecting a row shows it in the fields; 変更 replaces it in place.
+    SelectReminder(page, 0);
+    EXPECT_EQ(win32::ControlText(page, kOsiraseMemo), "朝");
+    Type(page, kOsiraseMemo, "早起き");
+    Click(page, kBtnOsiraseUpdate);
+
+    SelectReminder(page, 2);
+    EXPECT_EQ(win32::ControlText(page, kOsiraseMemo), "昼");
+    Click(page, kBtnOsiraseNG);
+    EXPECT_EQ(ListView_GetItemCount(list), 2);
+    // Nothing is selected any more: a second 削除 only says so.
+    Click(page, kBtnOsiraseNG);
+    EXPECT_EQ(ListView_GetItemCount(list), 2);
+    ClickOk(dialog);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(Cp932ToUtf8(ReadFile(File("Schedule.lst"))), "07:00A    早起き\r\n09:15A    散歩\r\n");
+}
+
+struct AddListCase {
+  const char* page;
+  int list, field, add, remove;
+  const char* file;
+};
+
+TEST_F(SetteiPages, AddListsAddDeleteThenOkStoreTheRows) {
+  const AddListCase cases[] = {
+      {"MailingList", kListBox, kEdtSendTo, kBtnINS, kBtnDEL, "SendTo.lst"},
+      {"himitu", kHListBox, kEdtHMail, kBtnHIns, kBtnHDel, "Himitu.lst"},
+      {"meiwaku", kLstMeiwaku, kEdtMeiwaku, kBtnInsMeiwaku, kBtnDelMeiwaku, "Meiwaku.lst"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    WriteFile(File(c.file), "old@x.jp\r\n");
+    prompts_.shown.clear();
+    TFormSettei dialog(Host());
+    const int result = RunModal(dialog, [&] {
+      dialog.ShowPage(c.page);
+      const HWND page = dialog.FindPage(c.page)->hwnd();
+      for (const char* entry : {"first@x.jp", "second@x.jp"}) {
+        Type(page, c.field, entry);
+        Click(page, c.add);
+      }
+      ASSERT_EQ(::SendDlgItemMessageW(page, c.list, LB_GETCOUNT, 0, 0), 3);
+      // The user picks the old row and deletes it.
+      ::SendDlgItemMessageW(page, c.list, LB_SETCURSEL, 0, 0);
+      ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(c.list, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(::GetDlgItem(page, c.list)));
+      EXPECT_EQ(win32::ControlText(page, c.field), "old@x.jp");
+      Click(page, c.remove);
+      EXPECT_EQ(::SendDlgItemMessageW(page, c.list, LB_GETCOUNT, 0, 0), 2);
+      ClickOk(dialog);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(prompts_.shown, Strings{});
+    EXPECT_EQ(ReadFile(File(c.file)), "first@x.jp\r\nsecond@x.jp\r\n");
+  }
+}
+
+// One control on every page that stores something: changed, OK, and the dialog opened again
+// from the settings in memory and from the file a restart reads shows the change.
+enum class Change { Toggle, Text, Combo, Pick };
+struct RoundTripCase {
+  const char* page;  // "Account" is the first account's tab
+  int id;
+  Change change;
+  const char* text;  // the typed text, or the combo index
+};
+
+TEST_F(SetteiPages, EveryPagesChangeSurvivesOkReopenAndRestart) {
+  const RoundTripCase cases[] = {
+      {"Account", kEdtID, Change::Text, "自宅"},
+      {"Proxy", kEdtAddress, Change::Text, "proxy.example.jp"},
+      {"Proxy", kEdtPort, Change::Text, "8080"},
+      {"Music", kRbSpeechOn, Change::Pick, ""},
+      {"Music", kChkNoMail, Change::Toggle, ""},
+      {"MailSoft", kChkKakunin, Change::Toggle, ""},
+      {"Dialup", kChkSetuzoku, Change::Toggle, ""},
+      {"Dialup", kEdtTimeOut, Change::Text, "77"},
+      {"Mouse", kCboRightBtn, Change::Combo, "0"},
+      {"Chara", kChkMostTop, Change::Toggle, ""},
+      {"Fukidasi", kChkKenmei, Change::Toggle, ""},
+      {"FukidasiMsg", kEdtNoMail, Change::Text, "なし"},
+      {"fukidasiColor", kChkAnime, Change::Toggle, ""},
+      {"pass", kChkPassYoukyu, Change::Toggle, ""},
+      {"pass", kEdtPassYokyu, Change::Text, "gate"},
+      {"Time", kChkTime, Change::Toggle, ""},
+      {"meiwaku", kChkmeiwaku, Change::Toggle, ""},
+      {"himitu", kRbNotNaisyo, Change::Pick, ""},
+      {"Schedule", kChkOsirase, Change::Toggle, ""},
+  };
+  const auto pageOf = [](TFormSettei& d, const RoundTripCase& c) {
+    return std::string(c.page) == "Account" ? d.accountPage().Tab(1).hwnd() : d.FindPage(c.page)->hwnd();
+  };
+  const auto shown = [&](TFormSettei& d, const RoundTripCase& c) {
+    const HWND page = pageOf(d, c);
+    switch (c.change) {
+      case Change::Text: return win32::ControlText(page, c.id);
+      case Change::Combo: return std::to_string(win32::ComboIndex(page, c.id));
+      default: return std::string(win32::IsChecked(page, c.id) ? "on" : "off");
+    }
+  };
+  const auto showAll = [&](TFormSettei& d) {
+    Strings all;
+    for (const auto& c : cases) all.push_back(shown(d, c));
+    return all;
+  };
+
+  Strings before, changed;
+  TFormSettei dialog(Host());
+  const int result = RunModal(dialog, [&] {
+    before = showAll(dialog);
+    for (const auto& c : cases) {
+      const HWND page = pageOf(dialog, c);
+      switch (c.change) {
+        case Change::Text: Type(page, c.id, c.text); break;
+        case Change::Combo: win32::SetComboIndex(page, c.id, std::stoi(c.text)); break;
+        case Change::Toggle:
+        case Change::Pick: Click(page, c.id); break;
+      }
+    }
+    changed = showAll(dialog);
+    ClickOk(dialog);
+  });
+  ASSERT_EQ(result, IDOK);
+  EXPECT_EQ(prompts_.shown, Strings{});
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_NE(changed[i], before[i]) << cases[i].page << " " << cases[i].id << " did not change";
+  }
+
+  for (const char* how : {"reopened", "restarted"}) {
+    SCOPED_TRACE(how);
+    if (std::string(how) == "restarted") {
+      settings_ = Settings{};
+      Ini_Read(File("Pelm.ini"), true, settings_, folders_, system_);
+    }
+    Strings again;
+    TFormSettei reopened(Host());
+    RunModal(reopened, [&] {
+      again = showAll(reopened);
+      ::SendMessageW(reopened.hwnd(), WM_COMMAND, IDCANCEL, 0);
+    });
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      EXPECT_EQ(again[i], changed[i]) << cases[i].page << " " << cases[i].id;
+    }
+  }
 }
 
 TEST_F(SetteiPages, Screenshots) {
