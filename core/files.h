@@ -8,7 +8,18 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/file_status.h"
+
 namespace pelimo {
+
+// The bytes of a file: kMissing when there is none (or a folder has its name), kUnreadable
+// with the OS's reason when it exists and cannot be read (locked, no access). Callers that
+// rewrite a file must tell the two apart: saving over an unreadable file destroys it.
+FileResult<std::string> ReadDataFile(const std::string& path);
+
+// WriteFileAtomically with the failure as a status that names the file, the step that failed
+// and the OS's reason.
+FileStatus SaveFileAtomically(const std::string& path, std::string_view bytes);
 
 // The bytes of a regular file; nullopt (with `error` set) when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::error_code* error = nullptr);

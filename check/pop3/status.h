@@ -2,10 +2,10 @@
 // can read (the program's own words, or the server's reply where that is what the user needs).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
+
+#include "core/result.h"
 
 namespace pelimo::pop3 {
 
@@ -37,40 +37,10 @@ enum class ErrorKind {
 // A short English name of the kind, for logs and test transcripts.
 std::string_view ErrorKindName(ErrorKind kind);
 
-class Status {
- public:
-  Status() = default;
-  Status(ErrorKind kind, std::string reason) : kind_(kind), reason_(std::move(reason)) {}
-
-  bool ok() const { return kind_ == ErrorKind::kNone; }
-  ErrorKind kind() const { return kind_; }
-  const std::string& reason() const { return reason_; }
-
- private:
-  ErrorKind kind_ = ErrorKind::kNone;
-  std::string reason_;
-};
-
-// A value or the Status that explains why there is none.
+// The project's one status type (core/result.h), with the POP3 client's kinds of failure.
+using Status = StatusOf<ErrorKind>;
 template <typename T>
-class Result {
- public:
-  Result(T value) : value_(std::move(value)) {}
-  Result(Status status) : status_(std::move(status)) {}
-
-  bool ok() const { return value_.has_value(); }
-  const Status& status() const { return status_; }
-  T& value() { return *value_; }
-  const T& value() const { return *value_; }
-  T* operator->() { return &*value_; }
-  const T* operator->() const { return &*value_; }
-  T& operator*() { return *value_; }
-  const T& operator*() const { return *value_; }
-
- private:
-  std::optional<T> value_;
-  Status status_;
-};
+using Result = ResultOf<T, ErrorKind>;
 
 // Server text made safe to show: invalid UTF-8 becomes U+FFFD, control characters "?", and
 // anything past `max_code_points` is cut and marked with "...".

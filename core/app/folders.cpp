@@ -64,10 +64,19 @@ bool EnsureDataFolder(const std::string& dataFolder, std::string& error) {
   return false;
 }
 
-void MoveFilesToDataFolder(const Folders& folders) {
+std::string MoveTempPath(const std::string& target) { return target + ".moving"; }
+
+void MoveFilesToDataFolder(const Folders& folders, const CopyFunction& copy) {
+  const CopyFunction& copyFile = copy ? copy : CopyFunction(CopyFileNoOverwrite);
   const auto plan = PlanDataFolderMove(folders, [](const std::string& p) { return FileExists(p); });
   for (const PlannedMove& move : plan) {
-    if (CopyFileNoOverwrite(move.from, move.to)) RenameFile(move.from, move.backup);
+    const std::string temp = MoveTempPath(move.to);
+    RemoveFile(temp);  // what an earlier, interrupted start left
+    if (!copyFile(move.from, temp) || !RenameFile(temp, move.to)) {
+      RemoveFile(temp);
+      continue;
+    }
+    RenameFile(move.from, move.backup);
   }
 }
 

@@ -46,9 +46,18 @@ namespace pelimo {
 // with the reason in the program's own words, when it cannot be had.
 bool EnsureDataFolder(const std::string& dataFolder, std::string& error);
 
-// Carries out the move: copies never replace a file, and a copy or rename that fails is left
-// as it is (the file stays where it was, and the next start tries again).
-void MoveFilesToDataFolder(const Folders& folders);
+// Copies a file; false when the copy failed (it may have left part of `to` behind).
+using CopyFunction = std::function<bool(const std::string& from, const std::string& to)>;
+
+// Carries out the move: each file is copied to a temporary name beside its target and renamed
+// to the target only when the copy is complete, so a copy cut short (a full disk, a crash)
+// never stands as the user's file at the next start. Copies never replace a file, and a copy
+// or rename that fails is left as it is (the file stays where it was, and the next start tries
+// again). `copy` is replaceable for tests.
+void MoveFilesToDataFolder(const Folders& folders, const CopyFunction& copy = {});
+
+// The temporary name a moved file is copied to (exposed for tests).
+std::string MoveTempPath(const std::string& target);
 
 // Deletes the update leftovers that exist.
 void DeleteUpdateLeftovers(const Folders& folders);

@@ -120,9 +120,8 @@ std::string BuildErrorLogEntry(const LocalDateTime& now, const DateTimeFormats& 
 ErrorLogWriteResult AppendErrorLogEntry(const std::string& logPath, std::string_view entry) {
   const std::string newEntry = Utf8ToCp932(entry);
   std::string content;
-  if (FileExists(logPath)) {
-    auto old = ReadWholeFile(logPath);
-    if (!old) return {false, logPath + " を読み込めません"};
+  if (auto old = ReadDataFile(logPath); old.status().kind() != FileErrorKind::kMissing) {
+    if (!old.ok()) return {FileErrorKind::kRefused, old.status().reason()};
     // Read as lines the way list files are: the text ends at a NUL byte.
     if (const auto nul = old->find('\0'); nul != std::string::npos) old->resize(nul);
     for (const auto& line : SplitTextLines(*old)) {
@@ -134,11 +133,7 @@ ErrorLogWriteResult AppendErrorLogEntry(const std::string& logPath, std::string_
   } else {
     content = newEntry;
   }
-  std::error_code error;
-  if (!WriteFileAtomically(logPath, content, error)) {
-    return {false, CannotWriteMessage(logPath)};
-  }
-  return {};
+  return SaveFileAtomically(logPath, content);
 }
 
 }  // namespace pelimo

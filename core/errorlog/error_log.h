@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_status.h"
 #include "core/local_time.h"
 
 namespace pelimo {
@@ -31,10 +32,8 @@ std::string FormatDateTimePicture(const LocalDateTime& when, std::string_view pi
 std::string BuildErrorLogEntry(const LocalDateTime& now, const DateTimeFormats& formats,
                                std::string_view errorClass, std::string_view message);
 
-struct ErrorLogWriteResult {
-  bool ok = true;
-  std::string error;
-};
+// The outcome of adding an entry: the file, the step and the OS's reason when it failed.
+using ErrorLogWriteResult = FileStatus;
 
 // Adds a UTF-8 entry to the log at `logPath`. A log that exists but cannot be read is left
 // alone (the entry is lost rather than the log); a failed write leaves the old log intact.

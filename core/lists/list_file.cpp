@@ -46,19 +46,28 @@ std::optional<UnstorableEntry> FindUnstorableEntry(const std::vector<std::string
 }
 
 std::vector<std::string> LoadListFile(const std::string& dataFolder, std::string_view fileName) {
-  const auto bytes = ReadWholeFile(dataFolder + std::string(fileName));
-  if (!bytes) return {};
+  const auto bytes = ReadDataFile(dataFolder + std::string(fileName));
+  if (!bytes.ok()) return {};
   return ParseListText(*bytes);
+}
+
+FileResult<std::vector<std::string>> ReadListFile(const std::string& dataFolder,
+                                                  std::string_view fileName) {
+  const auto bytes = ReadDataFile(dataFolder + std::string(fileName));
+  if (bytes.ok()) return ParseListText(*bytes);
+  if (bytes.status().kind() == FileErrorKind::kMissing) return std::vector<std::string>();
+  return bytes.status();
 }
 
 ListSaveResult SaveListFile(const std::string& dataFolder, std::string_view fileName,
                             const std::vector<std::string>& lines) {
   const std::string path = dataFolder + std::string(fileName);
-  std::error_code error;
-  if (!WriteFileAtomically(path, FormatListText(lines), error)) {
-    return {false, CannotWriteMessage(path)};
+  if (const auto now = ReadDataFile(path);
+      !now.ok() && now.status().kind() != FileErrorKind::kMissing) {
+    return {FileErrorKind::kRefused,
+            now.status().reason() + "。上書きすると内容が失われるため、保存しません"};
   }
-  return {};
+  return SaveFileAtomically(path, FormatListText(lines));
 }
 
 std::string CannotWriteMessage(std::string_view path) {

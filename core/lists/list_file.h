@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_status.h"
+
 namespace pelimo {
 
 inline constexpr const char* kSendToListFile = "SendTo.lst";
@@ -28,8 +30,15 @@ std::vector<std::string> ParseListText(std::string_view cp932);
 std::string FormatListText(const std::vector<std::string>& lines);
 
 // The entries of `fileName` in `dataFolder` (a folder path ending in a separator); an empty
-// list when the file does not exist or cannot be read.
+// list when the file does not exist or cannot be read. For readers only: what is loaded this
+// way must never be saved back (an unreadable file would be replaced by an empty list).
 std::vector<std::string> LoadListFile(const std::string& dataFolder, std::string_view fileName);
+
+// The entries for an editor that will save them back: an empty list when the file does not
+// exist; kUnreadable (with the OS's reason) when it exists but cannot be read, and then the
+// list must not be saved.
+FileResult<std::vector<std::string>> ReadListFile(const std::string& dataFolder,
+                                                  std::string_view fileName);
 
 // The first entry with a character the CP932 file cannot hold (it would be saved as "?"):
 // its index and that character; nullopt when every entry can be stored. The settings dialog
@@ -40,12 +49,11 @@ struct UnstorableEntry {
 };
 std::optional<UnstorableEntry> FindUnstorableEntry(const std::vector<std::string>& lines);
 
-struct ListSaveResult {
-  bool ok = true;
-  std::string error;  // the program's own words, for the error log
-};
+// A save's outcome: the file, the step and the OS's reason when it failed.
+using ListSaveResult = FileStatus;
 
-// Replaces the file with the entries. A failed save leaves the old file as it was.
+// Replaces the file with the entries. A failed save leaves the old file as it was. Refused
+// (kRefused) while the file exists but cannot be read: it would be lost.
 ListSaveResult SaveListFile(const std::string& dataFolder, std::string_view fileName,
                             const std::vector<std::string>& lines);
 

@@ -289,10 +289,10 @@ StoreResult WriteStoredSettings(const SettingsDraft& draft, const Settings& stor
   };
   for (const auto& list : lists) {
     const auto saved = SaveListFile(dataFolder, list.file, *list.rows);
-    if (!saved.ok) return {false, saved.error};
+    if (!saved.ok()) return {false, saved.reason()};
   }
   const auto saved = Ini_Write(dataFolder + kSettingsFileName, stored, windowLeft, dataFolder);
-  if (!saved.ok) return {false, saved.error};
+  if (!saved.ok()) return {false, saved.reason()};
   return {};
 }
 

@@ -105,6 +105,10 @@ struct AppSettings {
 struct Settings {
   std::array<AccountSettings, kAccountCount> Accounts;  // account n is Accounts[n - 1]
   AppSettings App;
+  // Not a setting: these values are defaults that stand in for a settings file that exists
+  // but could not be read. Saving them would overwrite the user's accounts, so Ini_Write
+  // refuses; the next successful load clears it.
+  bool FileUnreadable = false;
 
   // Accounts are numbered 1 to 6 everywhere in the program.
   AccountSettings& Account(int number) { return Accounts.at(static_cast<std::size_t>(number - 1)); }

@@ -190,21 +190,13 @@ void WriteField(ProfileDocument& doc, const Field<R>& field, int accountNumber, 
   doc.Write(kSettingsSection, key, value);
 }
 
-// The file as a document: empty when it does not exist; nullopt when it exists but cannot be
-// read (a save must then not replace it with a document that lost its content).
-std::optional<ProfileDocument> LoadDocument(const std::string& fileName) {
-  if (!FileExists(fileName)) return ProfileDocument();
-  const auto bytes = ReadWholeFile(fileName);
-  if (!bytes) return std::nullopt;
-  return ProfileDocument(*bytes);
-}
-
-SettingsSaveResult SaveDocument(const std::string& fileName, const ProfileDocument& doc) {
-  std::error_code error;
-  if (!WriteFileAtomically(fileName, doc.Bytes(), error)) {
-    return {false, CannotWriteMessage(fileName)};
-  }
-  return {};
+// The file as a document: empty when it does not exist; the failure when it exists but
+// cannot be read (a save must then not replace it with a document that lost its content).
+FileResult<ProfileDocument> LoadDocument(const std::string& fileName) {
+  auto bytes = ReadDataFile(fileName);
+  if (bytes.ok()) return ProfileDocument(SettingsFileText(std::move(*bytes)));
+  if (bytes.status().kind() == FileErrorKind::kMissing) return ProfileDocument();
+  return FileStatus{FileErrorKind::kRefused, bytes.status().reason() + "。上書きすると設定が失われるため、保存しません"};
 }
 
 void ApplyFileFallbacks(AppSettings& app, const SystemFolders& folders, SettingsSystem& system) {
@@ -226,6 +218,12 @@ void ApplyFileFallbacks(AppSettings& app, const SystemFolders& folders, Settings
 }
 
 }  // namespace
+
+std::string SettingsFileText(std::string bytes) {
+  static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  if (std::string_view(bytes).substr(0, kUtf8Mark.size()) != kUtf8Mark) return bytes;
+  return Utf8ToCp932(std::string_view(bytes).substr(kUtf8Mark.size()));
+}
 
 std::string AccountKey(std::string_view word, int accountNumber) {
   for (const auto& field : kAccountFields) {
@@ -273,22 +271,30 @@ SettingsLoadResult Ini_Read(const std::string& fileName, bool conversionAllowed,
                             SettingsSystem& system) {
   SettingsLoadResult result;
   ProfileDocument doc;
+  bool unreadable = false;
   if (FileExists(fileName)) {
     // A conversion that cannot be saved still applies to this load.
     std::optional<std::string> bytes;
+    std::string readError;
     if (conversionAllowed) {
       auto converted = ConvertLegacySettingsAndRead(fileName);
-      if (converted.result.ok || converted.result.kind != LegacyConversion::None) {
+      if (!converted.result.unreadable) {
         if (!converted.result.ok) result.warnings.push_back(converted.result.error);
         bytes = std::move(converted.bytes);
+      } else {
+        readError = converted.result.error;
       }
+    } else if (auto read = ReadDataFile(fileName); read.ok()) {
+      bytes = SettingsFileText(std::move(*read));
     } else {
-      bytes = ReadWholeFile(fileName);
+      readError = read.status().reason();
     }
     if (bytes) {
       doc = ProfileDocument(*bytes);
     } else {
-      result.warnings.push_back(fileName + " を読み込めません。既定の設定を使います");
+      unreadable = true;
+      result.warnings.push_back(readError +
+                                "。既定の設定で動きますが、このファイルには保存しません");
     }
   }
 
@@ -313,6 +319,7 @@ SettingsLoadResult Ini_Read(const std::string& fileName, bool conversionAllowed,
   ApplyFileFallbacks(app, folders, system);
   result.mailTimerIntervalMs = MailIntervalMs(app);
 
+  loaded.FileUnreadable = unreadable;
   settings = std::move(loaded);
   return result;
 }
@@ -320,16 +327,19 @@ SettingsLoadResult Ini_Read(const std::string& fileName, bool conversionAllowed,
 SettingsSaveResult Ini_Write(const std::string& fileName, const Settings& settings,
                              std::int32_t windowLeft, const std::string& dataFolder) {
   SettingsSaveResult result;
-  if (auto doc = LoadDocument(fileName)) {
+  if (settings.FileUnreadable) {
+    result = {FileErrorKind::kRefused,
+              fileName + " は読み込めなかったため、保存しません（既定の設定で上書きしないため）"};
+  } else if (auto doc = LoadDocument(fileName); doc.ok()) {
     for (int n = 1; n <= kAccountCount; ++n) {
       for (const auto& field : kAccountFields) {
         WriteField(*doc, field, n, settings.Account(n), windowLeft);
       }
     }
     for (const auto& field : kAppFields) WriteField(*doc, field, 0, settings.App, windowLeft);
-    result = SaveDocument(fileName, *doc);
+    result = SaveFileAtomically(fileName, doc->Bytes());
   } else {
-    result = {false, CannotWriteMessage(fileName)};
+    result = doc.status();
   }
   RemoveFile(dataFolder + kOldAccountFileName);
   return result;
@@ -337,9 +347,9 @@ SettingsSaveResult Ini_Write(const std::string& fileName, const Settings& settin
 
 SettingsSaveResult WriteLeftSetting(const std::string& fileName, std::int32_t left) {
   auto doc = LoadDocument(fileName);
-  if (!doc) return {false, CannotWriteMessage(fileName)};
+  if (!doc.ok()) return doc.status();
   doc->Write(kSettingsSection, "Left", std::to_string(left));
-  return SaveDocument(fileName, *doc);
+  return SaveFileAtomically(fileName, doc->Bytes());
 }
 
 namespace {
@@ -378,22 +388,25 @@ LegacyConversionResult ConvertLegacySettings(const std::string& fileName) {
 
 ConvertedSettingsFile ConvertLegacySettingsAndRead(const std::string& fileName) {
   ConvertedSettingsFile out;
-  if (!FileExists(fileName)) return out;
-  auto bytes = ReadWholeFile(fileName);
-  if (!bytes) {
-    out.result = {LegacyConversion::None, false, fileName + " を読み込めません"};
+  auto read = ReadDataFile(fileName);
+  if (!read.ok()) {
+    if (read.status().kind() != FileErrorKind::kMissing) {
+      out.result = {LegacyConversion::None, false, read.status().reason(), true};
+    }
     return out;
   }
-  ConvertedFile converted = ConvertLegacyBytes(*bytes);
+  // A byte-order mark says UTF-8 text, not an old scrambled file (whose bytes are XORed and
+  // would otherwise be taken for one). It is read as text; the next save writes CP932.
+  std::string bytes = SettingsFileText(std::move(*read));
+  ConvertedFile converted = ConvertLegacyBytes(bytes);
   out.result.kind = converted.kind;
   if (converted.kind == LegacyConversion::None) {
-    out.bytes = std::move(*bytes);
+    out.bytes = std::move(bytes);
     return out;
   }
-  std::error_code error;
-  if (!WriteFileAtomically(fileName, converted.bytes, error)) {
+  if (const FileStatus saved = SaveFileAtomically(fileName, converted.bytes); !saved.ok()) {
     out.result.ok = false;
-    out.result.error = CannotWriteMessage(fileName);
+    out.result.error = saved.reason();
   }
   out.bytes = std::move(converted.bytes);
   return out;

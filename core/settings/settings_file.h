@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_status.h"
 #include "core/settings/settings.h"
 #include "core/settings/system.h"
 
@@ -28,6 +29,10 @@ std::string AccountKey(std::string_view word, int accountNumber);
 // Every key in the order a full save writes it (accounts 1 to 6, then the rest).
 std::vector<std::string> SettingsKeysInWriteOrder();
 
+// A settings file saved as UTF-8 with a byte-order mark (by an editor) as the CP932 text the
+// rest of the code reads; any other file as it is.
+std::string SettingsFileText(std::string bytes);
+
 struct SettingsLoadResult {
   // Problems found on the way, in the program's words, for the error log. The load never
   // stops: a value that cannot be used reads as that key's default.
@@ -37,13 +42,15 @@ struct SettingsLoadResult {
   std::int64_t mailTimerIntervalMs = 0;     // Kankaku * 60000; 0 = a timer that never fires
 };
 
-struct SettingsSaveResult {
-  bool ok = true;
-  std::string error;  // "<path> に書き込めません"
-};
+// A save's outcome: the file, the step and the OS's reason when it failed
+// ("<path> に書き込めません（…）"). kRefused: nothing was written because the file could not
+// be read when the settings were loaded; the load has said so already.
+using SettingsSaveResult = FileStatus;
 
 // Fills `settings` from the file, every field absent from it taking its default; a missing
-// file gives all defaults and creates nothing. With `conversionAllowed` older file forms are
+// file gives all defaults and creates nothing. A file that exists but cannot be read also
+// gives the defaults, with a warning, and marks `settings` so that no save replaces the
+// user's file with them (Settings::FileUnreadable). With `conversionAllowed` older file forms are
 // converted in place first (ConvertLegacySettings). Then: a stored Left of 32767 is 100 on a
 // one-monitor system; GazouPath, Sound and Sound2 naming missing files fall back to
 // ProgramFolder + "Gazou.bmp" and the system sounds of WindowsFolder + "Media\".
@@ -55,7 +62,9 @@ SettingsLoadResult Ini_Read(const std::string& fileName, bool conversionAllowed,
 // where they stand, new ones appended, everything else in the file kept. "Left" is
 // `windowLeft`, the character window's position now, not the value last read. The new file
 // replaces the old one only when complete, so a failed save leaves the old file intact.
-// Afterwards, also after a failure, DataFolder + "Pelimo_account.ini" is deleted.
+// Afterwards, also after a failure, DataFolder + "Pelimo_account.ini" is deleted. Refused
+// (kRefused) for settings loaded from a file that could not be read, and whenever the file
+// cannot be read now: its content would be lost.
 SettingsSaveResult Ini_Write(const std::string& fileName, const Settings& settings,
                              std::int32_t windowLeft, const std::string& dataFolder);
 
@@ -88,6 +97,7 @@ struct LegacyConversionResult {
   LegacyConversion kind = LegacyConversion::None;
   bool ok = true;
   std::string error;
+  bool unreadable = false;  // the file exists but could not be read at all
 };
 
 // Converts an older settings file in place. The password conversion stores the passwords in

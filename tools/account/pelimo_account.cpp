@@ -123,8 +123,8 @@ int main(int argc, char** argv) {
 
   const pelimo::SettingsSaveResult saved =
       pelimo::Ini_Write(file, settings, settings.App.Left, folder);
-  if (!saved.ok) {
-    std::fprintf(stderr, "pelimo-account: %s\n", saved.error.c_str());
+  if (!saved.ok()) {
+    std::fprintf(stderr, "pelimo-account: %s\n", saved.reason().c_str());
     return 1;
   }
   std::printf("account %s (%s@%s:%s%s) written to %s\n", number.c_str(), account.UserID.c_str(),

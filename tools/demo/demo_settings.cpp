@@ -42,12 +42,12 @@ int main(int argc, char** argv) {
 
   // The character stands right of the middle, so the balloon opens towards the left.
   const pelimo::SettingsSaveResult saved = pelimo::Ini_Write(folder + pelimo::kSettingsFileName, settings, 900, folder);
-  if (!saved.ok) {
-    std::fprintf(stderr, "pelimo-demo-settings: %s\n", saved.error.c_str());
+  if (!saved.ok()) {
+    std::fprintf(stderr, "pelimo-demo-settings: %s\n", saved.reason().c_str());
     return 1;
   }
   const pelimo::ListSaveResult list = pelimo::SaveListFile(folder, pelimo::kSendToListFile, {argv[6]});
-  if (!list.ok) {
+  if (!list.ok()) {
     std::fprintf(stderr, "pelimo-demo-settings: cannot write %s\n", pelimo::kSendToListFile);
     return 1;
   }

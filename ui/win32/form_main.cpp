@@ -426,13 +426,13 @@ void TFormMain::StoreLeft() {
   if (settings.App.Left == fileLeft_) return;
   fileLeft_ = settings.App.Left;
   const SettingsSaveResult saved = WriteLeftSetting(SettingsPath(), settings.App.Left);
-  if (saved.ok) {
+  if (saved.ok()) {
     leftWriteFailing_ = false;
     return;
   }
   // A position that cannot be stored is no reason to stop a check that is running or to
   // start the timers again: it is logged, once until a write succeeds again.
-  if (!leftWriteFailing_) WriteErrorLogLine("ESettingsWrite", saved.error);
+  if (!leftWriteFailing_) WriteErrorLogLine("ESettingsWrite", saved.reason());
   leftWriteFailing_ = true;
 }
 
@@ -482,7 +482,7 @@ void TFormMain::ChangeCharacter() {
 
   if (options_.prompts->AskYesNo(kCharacterQuestion)) {
     const SettingsSaveResult saved = Ini_Write(SettingsPath(), settings, WindowLeft(), folders.DataFolder);
-    if (!saved.ok) throw std::runtime_error(saved.error);
+    if (!saved.ok()) throw std::runtime_error(saved.reason());
     return;
   }
   // The old picture is still in memory: the undo is exact even when its file is gone.

@@ -77,9 +77,9 @@ class CyclesOnDovecot : public ::testing::Test {
     const std::string data = WorkDir() + "/" + name + "/";
     fs::remove_all(data);
     fs::create_directories(data);
-    EXPECT_TRUE(SaveListFile(data, kMeiwakuListFile, {"未承諾広告"}).ok);
-    EXPECT_TRUE(SaveListFile(data, kSendToListFile, {"ml@lists.pelimo.test"}).ok);
-    EXPECT_TRUE(SaveListFile(data, kHimituListFile, {"secret@pelimo.test"}).ok);
+    EXPECT_TRUE(SaveListFile(data, kMeiwakuListFile, {"未承諾広告"}).ok());
+    EXPECT_TRUE(SaveListFile(data, kSendToListFile, {"ml@lists.pelimo.test"}).ok());
+    EXPECT_TRUE(SaveListFile(data, kHimituListFile, {"secret@pelimo.test"}).ok());
     return data;
   }
 

@@ -120,13 +120,13 @@ class PelimocheckOnDovecot : public ::testing::Test {
     app.Kenmei = 1;
     app.meiwaku = 1;
     app.meiwakuSave2File = 1;
-    ASSERT_TRUE(SaveListFile(data_, kMeiwakuListFile, {"未承諾広告"}).ok);
-    ASSERT_TRUE(SaveListFile(data_, kSendToListFile, {"ml@lists.pelimo.test"}).ok);
-    ASSERT_TRUE(SaveListFile(data_, kHimituListFile, {"secret@pelimo.test"}).ok);
+    ASSERT_TRUE(SaveListFile(data_, kMeiwakuListFile, {"未承諾広告"}).ok());
+    ASSERT_TRUE(SaveListFile(data_, kSendToListFile, {"ml@lists.pelimo.test"}).ok());
+    ASSERT_TRUE(SaveListFile(data_, kHimituListFile, {"secret@pelimo.test"}).ok());
   }
 
   void SaveSettings() {
-    ASSERT_TRUE(Ini_Write(data_ + kSettingsFileName, settings_, 100, data_).ok);
+    ASSERT_TRUE(Ini_Write(data_ + kSettingsFileName, settings_, 100, data_).ok());
   }
 
   Printed Check(const std::string& extra = "") {

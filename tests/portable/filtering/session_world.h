@@ -48,7 +48,7 @@ class TempDataFolder {
   }
 
   void WriteList(const char* name, const std::vector<std::string>& entries) const {
-    ASSERT_TRUE(SaveListFile(path(), name, entries).ok) << name;
+    ASSERT_TRUE(SaveListFile(path(), name, entries).ok()) << name;
   }
 
   // Names (UTF-8) and contents of the files in "SPAM", sorted by name.

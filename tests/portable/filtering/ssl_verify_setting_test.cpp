@@ -34,7 +34,7 @@ TEST(SslVerifySetting, WrittenRightAfterTheProtocolKeyAndReadBack) {
   testing::TempFolder dir;
   Settings s;
   s.Account(3).SSLVerify = 0;
-  ASSERT_TRUE(Ini_Write(dir.file("Pelm.ini"), s, 0, dir.path()).ok);
+  ASSERT_TRUE(Ini_Write(dir.file("Pelm.ini"), s, 0, dir.path()).ok());
   const std::string text = dir.Read("Pelm.ini");
   EXPECT_NE(text.find("SSL_LV3=1\r\nSSLVerify3=0\r\nID4="), std::string::npos) << text;
   EXPECT_NE(text.find("SSL_LV1=1\r\nSSLVerify1=1\r\nID2="), std::string::npos) << text;

@@ -75,6 +75,30 @@ TEST_F(StartupMove, FailedCopyKeepsTheProgramFolderFile) {
   EXPECT_FALSE(FileExists(folders_.ProgramFolder + "Pelm.bak"));
 }
 
+// A copy cut short (a full disk, a crash) must not stand as the user's file: the next start
+// would take the half file as the settings and never move the whole one.
+TEST_F(StartupMove, ACopyCutShortLeavesNoTargetAndIsRetriedWhole) {
+  std::string error;
+  ASSERT_TRUE(EnsureDataFolder(folders_.DataFolder, error)) << error;
+  const std::string settings = "[UserData]\r\nLeft=5\r\nHost=pop.example.jp\r\n";
+  Write(folders_.ProgramFolder + "Pelm.ini", settings);
+  const auto halfCopy = [this](const std::string& from, const std::string& to) {
+    Write(to, Read(from).substr(0, 10));
+    return false;
+  };
+  MoveFilesToDataFolder(folders_, halfCopy);
+  EXPECT_FALSE(FileExists(folders_.DataFolder + "Pelm.ini"));
+  EXPECT_FALSE(FileExists(MoveTempPath(folders_.DataFolder + "Pelm.ini")));
+  EXPECT_EQ(Read(folders_.ProgramFolder + "Pelm.ini"), settings);
+
+  // A start that died during the copy left the temporary file; the next one starts afresh.
+  Write(MoveTempPath(folders_.DataFolder + "Pelm.ini"), "[UserData]\r\nLe");
+  MoveFilesToDataFolder(folders_);
+  EXPECT_EQ(Read(folders_.DataFolder + "Pelm.ini"), settings);
+  EXPECT_EQ(Read(folders_.ProgramFolder + "Pelm.bak"), settings);
+  EXPECT_FALSE(FileExists(MoveTempPath(folders_.DataFolder + "Pelm.ini")));
+}
+
 TEST_F(StartupMove, DataFolderCreatedOneLevelOnly) {
   std::string error;
   EXPECT_TRUE(EnsureDataFolder(folders_.DataFolder, error));

@@ -50,11 +50,11 @@ TEST(ErrorLog, EntryIsOneLineWithVersionClassAndMessage) {
 TEST(ErrorLog, FirstEntryHasNoLineEndLaterWritesEndEveryLine) {
   TempFolder dir;
   const std::string log = dir.file("_Error.txt");
-  ASSERT_TRUE(AppendErrorLogEntry(log, "first").ok);
+  ASSERT_TRUE(AppendErrorLogEntry(log, "first").ok());
   EXPECT_EQ(dir.Read("_Error.txt"), "first");
-  ASSERT_TRUE(AppendErrorLogEntry(log, "二番目").ok);
+  ASSERT_TRUE(AppendErrorLogEntry(log, "二番目").ok());
   EXPECT_EQ(dir.Read("_Error.txt"), "first\r\n" + Utf8ToCp932("二番目") + "\r\n");
-  ASSERT_TRUE(AppendErrorLogEntry(log, "third").ok);
+  ASSERT_TRUE(AppendErrorLogEntry(log, "third").ok());
   EXPECT_EQ(dir.Read("_Error.txt"), "first\r\n" + Utf8ToCp932("二番目") + "\r\nthird\r\n");
 }
 
@@ -62,14 +62,14 @@ TEST(ErrorLog, ExistingLinesAreKeptAsBytesWithCrLf) {
   TempFolder dir;
   // A line the CP932 table cannot map stays byte for byte; bare LF ends become CR LF.
   dir.Write("_Error.txt", "\x85\x40 odd\nsecond");
-  ASSERT_TRUE(AppendErrorLogEntry(dir.file("_Error.txt"), "new").ok);
+  ASSERT_TRUE(AppendErrorLogEntry(dir.file("_Error.txt"), "new").ok());
   EXPECT_EQ(dir.Read("_Error.txt"), "\x85\x40 odd\r\nsecond\r\nnew\r\n");
 }
 
 TEST(ErrorLog, AnEmptyExistingLogGetsTheEntryWithALineEnd) {
   TempFolder dir;
   dir.Write("_Error.txt", "");
-  ASSERT_TRUE(AppendErrorLogEntry(dir.file("_Error.txt"), "e").ok);
+  ASSERT_TRUE(AppendErrorLogEntry(dir.file("_Error.txt"), "e").ok());
   EXPECT_EQ(dir.Read("_Error.txt"), "e\r\n");
 }
 
@@ -78,7 +78,7 @@ TEST(ErrorLog, AFailedWriteKeepsTheOldLog) {
   dir.Write("_Error.txt", "old");
   testing::MakeFolder(AtomicWriteTempPath(dir.file("_Error.txt")));
   const auto result = AppendErrorLogEntry(dir.file("_Error.txt"), "new");
-  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.reason(), testing::TempFileIsAFolderReason(dir.file("_Error.txt")));
   EXPECT_EQ(dir.Read("_Error.txt"), "old");
 }
 

@@ -55,22 +55,22 @@ TEST(ListFile, SaveAndLoadInTheDataFolder) {
   EXPECT_EQ(LoadListFile(dir.path(), kHimituListFile), Lines{});  // missing: empty
 
   const Lines entries = {"info@example.jp", "  blanks  ", "", "迷惑"};
-  ASSERT_TRUE(SaveListFile(dir.path(), kMeiwakuListFile, entries).ok);
+  ASSERT_TRUE(SaveListFile(dir.path(), kMeiwakuListFile, entries).ok());
   EXPECT_EQ(dir.Read("Meiwaku.lst"), "info@example.jp\r\n  blanks  \r\n\r\n\x96\xC0\x98\x66\r\n");
   EXPECT_EQ(LoadListFile(dir.path(), kMeiwakuListFile), entries);
 
-  ASSERT_TRUE(SaveListFile(dir.path(), kSendToListFile, {}).ok);
+  ASSERT_TRUE(SaveListFile(dir.path(), kSendToListFile, {}).ok());
   EXPECT_EQ(dir.Read("SendTo.lst"), "");  // an empty list is a 0-byte file
   EXPECT_EQ(LoadListFile(dir.path(), kSendToListFile), Lines{});
 }
 
 TEST(ListFile, FailedSaveKeepsTheOldFileAndSaysWhere) {
   TempFolder dir;
-  ASSERT_TRUE(SaveListFile(dir.path(), kScheduleListFile, {"old"}).ok);
+  ASSERT_TRUE(SaveListFile(dir.path(), kScheduleListFile, {"old"}).ok());
   testing::MakeFolder(AtomicWriteTempPath(dir.file("Schedule.lst")));
   const auto result = SaveListFile(dir.path(), kScheduleListFile, {"new"});
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, dir.file("Schedule.lst") + " に書き込めません");
+  EXPECT_EQ(result.kind(), FileErrorKind::kUnwritable);
+  EXPECT_EQ(result.reason(), testing::TempFileIsAFolderReason(dir.file("Schedule.lst")));
   EXPECT_EQ(dir.Read("Schedule.lst"), "old\r\n");
 }
 

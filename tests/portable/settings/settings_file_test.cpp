@@ -176,12 +176,12 @@ TEST_F(SettingsFileTest, WithoutAFileEverySettingTakesItsDefaultAndNothingIsCrea
   EXPECT_EQ(result.opacity, 255);
 
   // Written out, the defaults give exactly this file: every key, in this order, CP932, CR LF.
-  ASSERT_TRUE(Save(s).ok);
+  ASSERT_TRUE(Save(s).ok());
   EXPECT_EQ(dir.Read("Pelm.ini"), Utf8ToCp932(kDefaultsFile));
 }
 
 TEST_F(SettingsFileTest, SavedFileIsShiftJisWithCrLf) {
-  ASSERT_TRUE(Save(Load()).ok);
+  ASSERT_TRUE(Save(Load()).ok());
   const std::string bytes = dir.Read("Pelm.ini");
   // "msgNoMail=着信..." in CP932 bytes; no UTF-8 lead bytes anywhere.
   EXPECT_NE(bytes.find("msgNoMail=\x92\x85\x90\x4D"), std::string::npos);
@@ -276,7 +276,7 @@ TEST_F(SettingsFileTest, EveryFieldSurvivesASaveAndALoad) {
   ASSERT_NE(original, Settings());
   system.existing = {original.App.GazouPath, original.App.Sound, original.App.Sound2};
   system.monitors = 2;
-  ASSERT_TRUE(Save(original).ok);
+  ASSERT_TRUE(Save(original).ok());
   SettingsLoadResult result;
   const Settings loaded = Load(&result);
   EXPECT_EQ(loaded, original);
@@ -299,20 +299,20 @@ TEST_F(SettingsFileTest, PasswordsOfAnyLengthSurviveASaveAndALoad) {
     for (std::size_t i = 0; i < length; ++i) password += static_cast<char>('!' + i % 90);
     s.Account(2).PassWord = password;
     s.App.OpenPassWord = password + "\xE3\x81\x82";  // あ, two bytes in the file
-    ASSERT_TRUE(Save(s).ok);
+    ASSERT_TRUE(Save(s).ok());
     const Settings loaded = Load();
     EXPECT_EQ(loaded.Account(2).PassWord, password) << length;
     EXPECT_EQ(loaded.App.OpenPassWord, s.App.OpenPassWord) << length;
   }
   s.App.msgNoMail = std::string(3000, 'x');
-  ASSERT_TRUE(Save(s).ok);
+  ASSERT_TRUE(Save(s).ok());
   EXPECT_EQ(Load().App.msgNoMail.size(), kMaxProfileValueBytes);
 }
 
 TEST_F(SettingsFileTest, SaveWritesTheWindowsPositionNotTheLeftLastRead) {
   Settings s = Load();
   s.App.Left = 10;
-  ASSERT_TRUE(Ini_Write(IniPath(), s, 777, dir.path()).ok);
+  ASSERT_TRUE(Ini_Write(IniPath(), s, 777, dir.path()).ok());
   EXPECT_EQ(Load().App.Left, 777);
 }
 
@@ -322,7 +322,7 @@ TEST_F(SettingsFileTest, SaveKeepsForeignContentAndReplacesKeysInPlace) {
             "[Elsewhere]\r\nKankaku=1\r\n");
   Settings s = Load();
   s.App.Kankaku = 3;
-  ASSERT_TRUE(Save(s).ok);
+  ASSERT_TRUE(Save(s).ok());
   const std::string bytes = dir.Read("Pelm.ini");
   EXPECT_EQ(bytes.rfind("[UserData]\r\nkankaku=3\r\nLeft=0\r\nVersion=178\r\nMyOwnKey=kept\r\nID=\r\n",
                         0),
@@ -338,15 +338,15 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndStillRemovesTheOldAccountFi
   dir.Write("Pelimo_account.ini", "old");
   testing::MakeFolder(AtomicWriteTempPath(IniPath()));  // the new file cannot be written
   const auto result = Save(EveryFieldChanged());
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, IniPath() + " に書き込めません");
+  EXPECT_EQ(result.kind(), FileErrorKind::kUnwritable);
+  EXPECT_EQ(result.reason(), testing::TempFileIsAFolderReason(IniPath()));
   EXPECT_EQ(dir.Read("Pelm.ini"), "[UserData]\r\nLeft=1\r\nVersion=178\r\nKankaku=9\r\n");
   EXPECT_FALSE(FileExists(dir.file("Pelimo_account.ini")));
 }
 
 TEST_F(SettingsFileTest, SuccessfulSaveRemovesTheOldAccountFile) {
   dir.Write("Pelimo_account.ini", "old");
-  ASSERT_TRUE(Save(Load()).ok);
+  ASSERT_TRUE(Save(Load()).ok());
   EXPECT_FALSE(FileExists(dir.file("Pelimo_account.ini")));
 }
 
@@ -475,12 +475,12 @@ TEST_F(SettingsFileTest, LeftIsWrittenAloneAndEverythingElseStays) {
   const std::string before =
       "[UserData]\r\nKankaku=9\r\nLeft=5\r\nmsgNoMail=\x92\x85\r\n[X]\r\nLeft=1\r\n";
   dir.Write("Pelm.ini", before);
-  ASSERT_TRUE(WriteLeftSetting(IniPath(), -20).ok);
+  ASSERT_TRUE(WriteLeftSetting(IniPath(), -20).ok());
   EXPECT_EQ(dir.Read("Pelm.ini"),
             "[UserData]\r\nKankaku=9\r\nLeft=-20\r\nmsgNoMail=\x92\x85\r\n[X]\r\nLeft=1\r\n");
 
   RemoveFile(IniPath());
-  ASSERT_TRUE(WriteLeftSetting(IniPath(), 42).ok);
+  ASSERT_TRUE(WriteLeftSetting(IniPath(), 42).ok());
   EXPECT_EQ(dir.Read("Pelm.ini"), "[UserData]\r\nLeft=42\r\n");
 }
 
@@ -541,8 +541,30 @@ TEST_F(SettingsFileTest, AConversionThatCannotBeSavedStillAppliesToTheLoad) {
   SettingsLoadResult result;
   EXPECT_EQ(Load(&result).Account(1).PassWord, "secret");
   ASSERT_EQ(result.warnings.size(), 1u);
-  EXPECT_EQ(result.warnings[0], IniPath() + " に書き込めません");
+  EXPECT_EQ(result.warnings[0], testing::TempFileIsAFolderReason(IniPath()));
   EXPECT_EQ(dir.Read("Pelm.ini"), file);
+}
+
+// An editor may save the file as UTF-8 with a byte-order mark. That is text, not an old
+// scrambled file: it must be read as such (never XORed), and the next save writes CP932.
+TEST_F(SettingsFileTest, AUtf8FileWithAByteOrderMarkIsReadAsText) {
+  const std::string utf8 =
+      "\xEF\xBB\xBF[UserData]\r\nID=自宅\r\nLeft=10\r\nVersion=178\r\nmsgNoMail=メールなし\r\n";
+  dir.Write("Pelm.ini", utf8);
+  SettingsLoadResult result;
+  Settings s = Load(&result);
+  EXPECT_TRUE(result.warnings.empty());
+  EXPECT_EQ(s.Account(1).ID, "自宅");
+  EXPECT_EQ(s.App.Left, 10);
+  EXPECT_EQ(s.App.msgNoMail, "メールなし");
+  EXPECT_EQ(dir.Read("Pelm.ini"), utf8);  // loading converts nothing
+  EXPECT_EQ(Load(), s);                   // and a second start reads the same
+
+  s.App.Kankaku = 7;
+  ASSERT_TRUE(Save(s).ok());
+  const std::string saved = dir.Read("Pelm.ini");
+  EXPECT_EQ(saved.rfind("[UserData]\r\nID=\x8E\xA9\x91\xEE\r\n", 0), 0u) << saved.substr(0, 40);
+  EXPECT_EQ(Load().App.Kankaku, 7);
 }
 
 TEST_F(SettingsFileTest, FilesWithVersionAreNotConverted) {
@@ -556,7 +578,7 @@ TEST_F(SettingsFileTest, FilesWithVersionAreNotConverted) {
 TEST_F(SettingsFileTest, AfterASaveNoConversionEverRuns) {
   dir.Write("Pelm.ini", "[UserData]\r\nLeft=10\r\nPassWord=" + Encode("pw") + "\r\n");
   Settings s = Load();
-  ASSERT_TRUE(Save(s).ok);
+  ASSERT_TRUE(Save(s).ok());
   EXPECT_EQ(ConvertLegacySettings(IniPath()).kind, LegacyConversion::None);
   EXPECT_EQ(Load().Account(1).PassWord, "pw");
 }

@@ -10,6 +10,7 @@
 
 #include "core/files.h"
 #include "core/settings/system.h"
+#include "platform/os_error.h"
 
 namespace pelimo::testing {
 
@@ -53,6 +54,18 @@ inline std::filesystem::path NativePath(const std::string& utf8) {
 
 inline void MakeFolder(const std::string& utf8) {
   std::filesystem::create_directories(NativePath(utf8));
+}
+
+// What a save of `path` reports when a folder stands where its temporary file goes (the
+// failure the file tests provoke): the file, the step and the OS's reason, which the C
+// runtime gives as "is a directory" on POSIX and "access denied" on Windows.
+inline std::string TempFileIsAFolderReason(const std::string& path) {
+#ifdef _WIN32
+  const auto error = std::make_error_code(std::errc::permission_denied);
+#else
+  const auto error = std::make_error_code(std::errc::is_a_directory);
+#endif
+  return path + " に書き込めません（一時ファイルの作成: " + OsErrorText(error) + "）";
 }
 
 class FakeSettingsSystem : public SettingsSystem {

@@ -1,6 +1,6 @@
 // An error that leaves a handler of the label, deep inside the balloon's modal loop, under
-// the real main window: a Pelm.ini that cannot be replaced, a left click on the mail balloon,
-// "start without asking" ticked in the question. The failed save reaches LogAppException (one line
+// the real main window: a read-only Pelm.ini, a left click on the mail balloon, "start
+// without asking" ticked in the question. The failed save reaches LogAppException (one line
 // in the error log), the balloon closes, and the character checks again as before.
 #include <gtest/gtest.h>
 
@@ -101,27 +101,27 @@ TEST(ErrorRoad, AFailedSaveInsideTheBalloonIsLoggedAndTheProgramRunsOn) {
   ASSERT_NE(form.Create(), nullptr);
   accounts.state = &form.state;
 
-  // A mail program that exists, so the question is asked. Then Pelm.ini cannot be replaced:
-  // a folder takes its name, which no write can replace whoever runs the test.
+  // A mail program that exists, so the question is asked; then the file is made read-only.
   const std::string mailer = data.path() + "mailer.exe";
   test::WriteFile(mailer, "MZ");
   form.settings.Account(1).MailerPath = mailer;
   form.settings.App.LeftButton = kActionStartMailPrograms;
   form.settings.App.MailDialog = 0;
   const std::string ini = data.path() + kSettingsFileName;
-  ASSERT_TRUE(Ini_Write(ini, form.settings, 0, data.path()).ok);
-  ASSERT_TRUE(DeleteFileW(win32::ToWide(ini).c_str()));
-  ASSERT_TRUE(CreateDirectoryW(win32::ToWide(ini).c_str(), nullptr));
+  ASSERT_TRUE(Ini_Write(ini, form.settings, 0, data.path()).ok());
+  const std::string before = test::ReadFile(ini);
+  ASSERT_TRUE(SetFileAttributesW(win32::ToWide(ini).c_str(), FILE_ATTRIBUTE_READONLY));
 
   g_clicks = g_answers = 0;
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, PlayTheUser);
   form.cycle().ImageDblClick();
   KillTimer(nullptr, timer);
+  SetFileAttributesW(win32::ToWide(ini).c_str(), FILE_ATTRIBUTE_NORMAL);
 
   EXPECT_EQ(g_clicks, 1);
   EXPECT_EQ(g_answers, 1);
   EXPECT_EQ(FindThreadWindow(L"TFormMessage"), nullptr);
-  EXPECT_EQ(GetFileAttributesW(win32::ToWide(ini).c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD{FILE_ATTRIBUTE_DIRECTORY});
+  EXPECT_EQ(test::ReadFile(ini), before);
   const std::string log = test::ReadFile(data.path() + kErrorLogFileName);
   EXPECT_EQ(log.find("\r\n"), std::string::npos) << "one entry: " << log;
   EXPECT_NE(log.find(kSettingsFileName), std::string::npos) << log;

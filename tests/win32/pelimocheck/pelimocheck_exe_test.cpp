@@ -124,10 +124,10 @@ TEST(PelimocheckExe, ChecksAPlainAndATlsAccount) {
   // Widths come from the real font here, so nothing is shortened: the balloon does not
   // depend on which font Wine finds for "MS UI Gothic".
   settings.App.Kenmei = 0;
-  ASSERT_TRUE(Ini_Write(data + kSettingsFileName, settings, 100, data).ok);
-  ASSERT_TRUE(SaveListFile(data, kMeiwakuListFile, {"未承諾広告"}).ok);
-  ASSERT_TRUE(SaveListFile(data, kSendToListFile, {"ml@lists.pelimo.test"}).ok);
-  ASSERT_TRUE(SaveListFile(data, kHimituListFile, {"secret@pelimo.test"}).ok);
+  ASSERT_TRUE(Ini_Write(data + kSettingsFileName, settings, 100, data).ok());
+  ASSERT_TRUE(SaveListFile(data, kMeiwakuListFile, {"未承諾広告"}).ok());
+  ASSERT_TRUE(SaveListFile(data, kSendToListFile, {"ml@lists.pelimo.test"}).ok());
+  ASSERT_TRUE(SaveListFile(data, kHimituListFile, {"secret@pelimo.test"}).ok());
 
   const std::string exe = HostPath(std::string(PELIMO_BINARY_DIR) +
                                    "/tools/pelimocheck/pelimocheck.exe");
@@ -153,7 +153,7 @@ TEST(PelimocheckExe, ChecksAPlainAndATlsAccount) {
   // Shortening measures with the character window's font: whatever its exact widths, the
   // 32-character subject and the long sender are cut, short ones are not.
   settings.App.Kenmei = 1;
-  ASSERT_TRUE(Ini_Write(data + kSettingsFileName, settings, 100, data).ok);
+  ASSERT_TRUE(Ini_Write(data + kSettingsFileName, settings, 100, data).ok());
   const Printed shortened = RunProgram("\"" + exe + "\" --data \"" + data + "\" --ca-file \"" +
                                        HostPath(facts.at("ca_file")) + "\"");
   const std::string balloon = Between(shortened.out, "== BalloonText\n", "\nsummary: ");

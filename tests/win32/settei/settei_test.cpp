@@ -165,7 +165,7 @@ Settings RichSettings(const std::function<std::string(const std::string&)>& soun
 TEST_F(SetteiTest, LoadThenOkWritesTheSameFiles) {
   const Settings rich =
       RichSettings([this](const std::string& n) { return Sound(n); }, folder_.path());
-  ASSERT_TRUE(Ini_Write(File("Pelm.ini"), rich, rich.App.Left, folder_.path()).ok);
+  ASSERT_TRUE(Ini_Write(File("Pelm.ini"), rich, rich.App.Left, folder_.path()).ok());
   WriteFile(File("SendTo.lst"), "ml@example.jp\r\nother@list.jp\r\n");
   WriteFile(File("Himitu.lst"), Utf8ToCp932("secret@example.jp\r\n内緒@例.jp\r\n"));
   WriteFile(File("Meiwaku.lst"), Utf8ToCp932("未承諾広告※\r\n  spaced  \r\n口座1*spam@x.jp*\r\n"));

@@ -43,7 +43,7 @@ class MainWindowOutside : public BalloonOutside {
     GetWindowRect(form_.hwnd(), &r);
     const SettingsSaveResult saved =
         Ini_Write(form_.folders.DataFolder + kSettingsFileName, form_.settings, r.left, form_.folders.DataFolder);
-    if (!saved.ok) throw std::runtime_error(saved.error);
+    if (!saved.ok()) throw std::runtime_error(saved.reason());
   }
 
   void RunUpdateCommand() override { SendMessageW(form_.hwnd(), WM_COMMAND, kCmdUpdateCheck, 0); }
