@@ -14,6 +14,8 @@ jobs=$(nproc)
 echo "== native build"
 cmake -S . -B "$build/native" -G Ninja >/dev/null
 cmake --build "$build/native" -j "$jobs"
+echo "== fuzz targets (built, not run: scripts/fuzz.sh runs them)"
+if command -v clang++ >/dev/null; then PELIMO_FUZZ_JOBS=$jobs bash scripts/fuzz.sh --build-only; fi
 echo "== native tests"
 ctest --test-dir "$build/native" --output-on-failure -j "$jobs"
 
