@@ -28,6 +28,8 @@ if [[ ${#targets[@]} == 0 ]]; then
   for f in "$root"/fuzz/*_fuzz.cpp; do n=$(basename "$f" _fuzz.cpp); targets+=("$n"); done
 fi
 jobs=${PELIMO_FUZZ_JOBS:-1}
+# The settings target writes a file per input: keep that in memory where the system allows.
+[[ -d /dev/shm && -w /dev/shm ]] && export TMPDIR=/dev/shm
 (( jobs > 2 )) && jobs=2
 
 run_one() {
