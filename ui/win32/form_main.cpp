@@ -84,21 +84,23 @@ class NoAccounts : public AccountChecker {
   void CheckAccount(int) override {}
 };
 
-// Restores the opacity and restarts the mail timer when a menu command ends, also when it
-// ends with an error.
+// Restores the opacity and the mail timer when a menu command ends, also when it ends with an
+// error. The timer is put back as the command found it: a command opened during a check's
+// waits must not arm a timed check inside that check (the check turns the timer on itself).
 class CommandScope {
  public:
-  explicit CommandScope(TFormMain& form) : form_(form) {
+  explicit CommandScope(TFormMain& form) : form_(form), timerWasOn_(form.Enabled()) {
     form_.Disable();
     form_.SetOpacity(kFullOpacity);
   }
   ~CommandScope() {
     form_.SetOpacity(CharacterOpacity(form_.settings.App));
-    form_.Enable();
+    if (timerWasOn_) form_.Enable();
   }
 
  private:
   TFormMain& form_;
+  bool timerWasOn_;
 };
 
 }  // namespace
@@ -385,14 +387,9 @@ void TFormMain::TimerTimer() {
 }
 
 void TFormMain::ShowReminder(const std::string& balloonText) {
-  Disable();
-  state.BalloonKind = kBalloonKindReminder;
-  state.HiddenCount = 0;
-  state.BalloonText = balloonText;
-  options_.wait->Wait(1000);
-  if (Exiting) return;
-  cycle_->ShowDialog();
-  Enable();
+  // The cycle holds every other start (double-click, timer) off during the lead-in and fills
+  // the balloon text in only after it, so a click in that second cannot lose the reminder.
+  cycle_->ShowReminder(balloonText, [this] { return !Exiting; });
 }
 
 int TFormMain::WindowLeft() const {
@@ -666,7 +663,7 @@ void TFormMain::OpenWithShell(const std::string& target) {
 
 void TFormMain::osiraseClick() {
   // A notice balloon never opens inside a running check (whose balloon may be standing).
-  if (state.CheckRunning || !state.OpenDialogName.empty()) return;
+  if (cycle_->Busy() || state.CheckRunning || !state.OpenDialogName.empty()) return;
   net::PrepareNotice(state, update, NetContext());
   Disable();
   cycle_->ShowDialog();

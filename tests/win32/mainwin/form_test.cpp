@@ -568,6 +568,44 @@ TEST_F(FormTest, StartMailCheckHoldsTheFirstCheckBack) {
   EXPECT_EQ(balloon_.shown, 0);
 }
 
+TEST_F(FormTest, PictureChangeInsideACheckLeavesTheMailTimerToTheCheck) {
+  Start("");
+  bool timerOnAfterTheCommand = true;
+  accounts_.onCheck = [&](int account) {
+    if (account != 1) return;
+    SendMessageW(hwnd_, WM_COMMAND, kCmdChangeCharacter, 0);  // the chooser is cancelled
+    timerOnAfterTheCommand = form_->Enabled();
+  };
+  SendMessageW(hwnd_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_FALSE(timerOnAfterTheCommand) << "a timed check could start inside the running one";
+  EXPECT_EQ(accounts_.checks[1], 1);
+  EXPECT_TRUE(form_->Enabled());
+}
+
+TEST_F(FormTest, ADoubleClickDuringTheRemindersLeadInNeitherChecksNorLosesTheReminder) {
+  Start("Schedule=0\r\n");
+  int clicks = 0;
+  wait_.during = [&] {
+    if (clicks++ == 0) SendMessageW(hwnd_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    char line[64];
+    snprintf(line, sizeof line, "%02d:%02dA    Meeting", t.wHour, t.wMinute);
+    form_->ScheduleList = {line};
+    form_->LastReminderMinute = "--:--";
+    form_->TimerTimer();
+    if (balloon_.shown == 1) break;  // else the minute turned in between: once more
+  }
+  ASSERT_GE(clicks, 1);
+  EXPECT_EQ(accounts_.checks[1], 0) << "no check inside the reminder's lead-in";
+  ASSERT_EQ(balloon_.shown, 1);
+  EXPECT_EQ(balloon_.texts[0], "<BR>　Meeting　<BR><BR>");
+  EXPECT_EQ(form_->state.BalloonKind, kBalloonKindReminder);
+  EXPECT_TRUE(form_->Enabled());
+}
+
 TEST_F(FormTest, ReminderOfThisMinuteShowsInTheBalloon) {
   Start("Schedule=0\r\n");
   for (int attempt = 0; attempt < 2; ++attempt) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,7 +50,11 @@ class FixedChooser : public PictureChooser {
 
 class NoWait : public PumpingWait {
  public:
-  void Wait(int) override {}
+  void Wait(int) override {
+    if (during) during();
+  }
+  // What the user does while the program waits (a click inside the wait's message pump).
+  std::function<void()> during;
 };
 
 class FixedConnection : public ConnectionQuery {
