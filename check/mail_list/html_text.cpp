@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/text/ascii.h"
+#include "core/text/utf8.h"
 
 namespace pelimo {
 namespace {
@@ -114,24 +115,6 @@ std::string FoldLineBreaks(std::string_view text) {
   return out;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // "&#NNN;" or "&#xHH;" at `pos`: the code point and the length, or 0 length.
 std::size_t NumericReference(std::string_view text, std::size_t pos, std::uint32_t& cp) {
   std::size_t i = pos + 2;
@@ -179,7 +162,7 @@ std::string DecodeReferences(std::string_view text) {
     std::uint32_t cp = 0;
     if (text.substr(pos, 2) == "&#") {
       if (const std::size_t length = NumericReference(text, pos, cp); length > 0) {
-        AppendUtf8(out, cp);
+        AppendUtf8(out, static_cast<char32_t>(cp));
         pos += length;
         continue;
       }
