@@ -50,22 +50,26 @@ std::string ComposeAccountBlock(CycleState& state, const Settings& settings, int
   const AppSettings& app = settings.App;
   const bool countsOnly = app.chkKensu == 1;
 
-  std::string entries;
+  std::string header = AccountHeader(settings.Account(account));
+  // The entries are written straight after the header: with thousands of rows, joining the
+  // two afterwards would hold the entries twice.
+  std::string text = countsOnly ? std::string() : header;
+  const std::size_t entriesStart = text.size();
   for (const BalloonRow& row : rows) {
     if (row.IsGroup()) {
-      entries += GroupEntry(row);
+      text += GroupEntry(row);
       mailingListCount += row.Count;  // below, only "any list mail at all" matters
     } else if (row.Hidden) {
       continue;
     } else if (countsOnly) {
-      entries += "<BR>";  // only so that a shown message leaves a trace
+      text += "<BR>";  // only so that a shown message leaves a trace
     } else {
-      entries += MessageEntry(row);
+      text += MessageEntry(row);
     }
   }
   if (ordinaryCount == 0 && mailingListCount == 0) return {};
+  const bool noEntries = IsBlank(std::string_view(text).substr(entriesStart));
 
-  std::string header = AccountHeader(settings.Account(account));
   std::string block;
   if (countsOnly) {
     // Mailing-list mail is neither shown nor counted in this mode.
@@ -76,9 +80,9 @@ std::string ComposeAccountBlock(CycleState& state, const Settings& settings, int
       header += "　" + IconTag(BalloonIcon::Unread) + "　<B><U>" +
                 CountPhraseForBalloon(state, app.msgNonKenmei, shown) + "</U></B>　<BR>";
     }
-    if (!IsBlank(entries) && !header.empty()) block = header + "<BR>";
-  } else if (!IsBlank(entries)) {
-    block = header + entries;
+    if (!noEntries && !header.empty()) block = header + "<BR>";
+  } else if (!noEntries) {
+    block = std::move(text);
   }
 
   state.LastAccountHeader = header;

@@ -3,6 +3,9 @@
 namespace pelimo {
 
 std::string EscapeBalloonText(std::string_view text) {
+  // Most senders and subjects hold none of these; a balloon of 10,000 rows should not copy
+  // them byte by byte.
+  if (text.find_first_of("&<>") == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (char c : text) {

@@ -156,6 +156,8 @@ BalloonRow RowFrom(const ListedMessage& message, std::string key, int count) {
 std::vector<BalloonRow> FoldMailingLists(std::span<const ListedMessage> messages,
                                          std::span<const std::string> sendToEntries) {
   std::vector<BalloonRow> rows;
+  // At most one row a message; sized once so a long list is never held twice while it grows.
+  rows.reserve(messages.size());
   // The first group row of each key, by the key in lower case: a mailbox of thousands of list
   // messages must not compare every message with every row.
   std::unordered_map<std::string, std::size_t> groupByKey;

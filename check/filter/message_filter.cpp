@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <numeric>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -24,7 +27,11 @@ struct FetchedHeader {
   int number = 0;
   bool present = false;
   bool cut = false;  // past a bound: read as far as it was kept
-  HeaderValues values;
+  // The values read now, or those remembered from an earlier check (unpacked only when the
+  // message's turn comes: 10,000 unpacked at once would cost the memory the packing saves).
+  // Held apart so that a list of 10,000 remembered messages stays small.
+  std::unique_ptr<HeaderValues> values;
+  const PackedHeaderValues* remembered = nullptr;
 };
 
 // "-ERR" and a reply cut at a bound leave the session usable; everything else that is not ok
@@ -69,19 +76,22 @@ class Examination {
                          : std::vector<std::string>{};
 
     std::vector<ListedMessage> listed;
+    // Sized once: growing by doubling would hold two copies of thousands of messages at once.
+    listed.reserve(headers.size());
     for (FetchedHeader& h : headers) {
       if (!h.present) continue;
+      HeaderValues v = h.remembered != nullptr ? h.remembered->Unpack() : std::move(*h.values);
+      h.values.reset();
       if (h.cut) {
         state.CheckLog += "ERR_Message : メール(" + std::to_string(h.number) +
                           ")のヘッダーが長すぎるため、一部を省いて読みました。\r\n";
       }
       // Spam and read mail count as being on the server too: deleting spam is a change.
-      const std::string messageId = h.values.MessageId;
-      const HeaderValues& v = h.values;
+      const std::string messageId = v.MessageId;
       if (app.meiwaku == 1 && FindSpamEntry(spamEntries, id, v.FromAddress, v.Subject)) {
-        HandleSpam(h);
+        HandleSpam(h, v.Subject);
       } else if (!IsLeftOutAsRead(v.Status, app.Kidoku)) {
-        listed.push_back(MakeListed(std::move(h.values), context_.settings, context_.width));
+        listed.push_back(MakeListed(std::move(v), context_.settings, context_.width));
         state.CheckLog += ListedLogLine(static_cast<int>(listed.size()), listed.back());
       }
       state.CurrentMessageIds[account_] += messageId;
@@ -114,7 +124,18 @@ class Examination {
     if (count <= 0) return {};
     if (context_.memory != nullptr) {
       if (std::optional<std::vector<Identity>> ids = Identities(count)) {
-        return FetchUnseenHeaders(*ids);
+        std::unordered_set<std::string_view> listed;
+        listed.reserve(ids->size());
+        bool unique = true;
+        for (const Identity& id : *ids) {
+          if (!listed.insert(id.uid).second) {
+            unique = false;
+            break;
+          }
+        }
+        // Ids are unique within a mailbox; a listing that repeats one cannot tell its
+        // messages apart, so every header is fetched as if there were no ids.
+        if (unique) return FetchUnseenHeaders(*ids, listed);
       }
     }
     std::vector<int> numbers(static_cast<std::size_t>(count));
@@ -134,7 +155,7 @@ class Examination {
           if (m.status.ok()) {
             h.present = true;
             h.cut = m.cut;
-            h.values = ReadHeaderValues(m.text, variant_);
+            h.values = std::make_unique<HeaderValues>(ReadHeaderValues(m.text, variant_));
           }
           headers.push_back(std::move(h));
           return true;
@@ -180,7 +201,8 @@ class Examination {
     return ids;
   }
 
-  std::vector<FetchedHeader> FetchUnseenHeaders(const std::vector<Identity>& ids) {
+  std::vector<FetchedHeader> FetchUnseenHeaders(const std::vector<Identity>& ids,
+                                                const std::unordered_set<std::string_view>& listed) {
     HeaderMemory& memory = *context_.memory;
     std::vector<FetchedHeader> headers(ids.size());
     std::vector<int> unseen;
@@ -189,7 +211,7 @@ class Examination {
       if (const RememberedHeader* known = memory.Find(account_, ids[i].uid, ids[i].size)) {
         headers[i].present = true;
         headers[i].cut = known->cut;
-        headers[i].values = known->values;
+        headers[i].remembered = &known->values;
       } else {
         unseen.push_back(headers[i].number);
       }
@@ -198,7 +220,7 @@ class Examination {
                                                         : Fetch(unseen);
     for (FetchedHeader& h : fetched) {
       const auto i = static_cast<std::size_t>(h.number - 1);
-      if (h.present) memory.Remember(account_, ids[i].uid, {ids[i].size, h.values, h.cut});
+      if (h.present) memory.Remember(account_, ids[i].uid, ids[i].size, *h.values, h.cut);
       headers[i] = std::move(h);
     }
     if (fetched.size() < unseen.size()) {
@@ -207,26 +229,23 @@ class Examination {
       headers.resize(static_cast<std::size_t>(unseen[fetched.size()] - 1));
       return headers;
     }
-    std::vector<std::string> listed;
-    listed.reserve(ids.size());
-    for (const Identity& id : ids) listed.push_back(id.uid);
     memory.KeepOnly(account_, listed);
     return headers;
   }
 
-  void HandleSpam(const FetchedHeader& h) {
+  void HandleSpam(const FetchedHeader& h, const std::string& subject) {
     // On a lost connection nothing can be deleted (and nothing would be: the server only
     // removes marked mail at a proper QUIT); the message stays for the next check.
     if (failure_) return;
     const AppSettings& app = context_.settings.App;
-    if (app.meiwakuSave2File == 1 && !ArchiveCopy(h)) return;
+    if (app.meiwakuSave2File == 1 && !ArchiveCopy(h, subject)) return;
     const pop3::Status deleted = client_.Dele(h.number);
     // A refused deletion just leaves the message for the next check.
     if (ConnectionLost(deleted)) failure_ = deleted;
   }
 
   // True when the copy exists and the message may be deleted.
-  bool ArchiveCopy(const FetchedHeader& h) {
+  bool ArchiveCopy(const FetchedHeader& h, const std::string& subject) {
     pop3::Result<std::string> message = client_.Retr(h.number);
     if (!message.ok()) {
       // Only a complete message is kept, and only a kept message is deleted.
@@ -240,7 +259,7 @@ class Examination {
       return false;
     }
     context_.wait.Wait(kPauseBeforeArchiveMs);
-    SaveSpamCopy(context_.dataFolder, context_.clock.Now(), h.values.Subject, *message);
+    SaveSpamCopy(context_.dataFolder, context_.clock.Now(), subject, *message);
     return true;
   }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/balloon/balloon_text.h"
+#include "check/filter/header_memory.h"
 #include "check/filter/spam_archive.h"
 #include "mailbox_script.h"
 #include "session_world.h"
@@ -540,6 +541,7 @@ TEST(Filtering, RememberedHeadersAreFetchedOnlyOnce) {
       {"one new, one gone, one changed size",
        {{"u2", b}, {"u1", aChanged}, {"u3", c}}, true, {2, 3}},
       {"the size changed back: fetched again", {{"u2", b}, {"u1", a}}, true, {2}},
+      {"an id listed twice: every header", {{"u2", b}, {"u2", a}}, true, {1, 2}},
       {"no UIDL: every header", {{"u2", b}, {"u1", a}}, false, {1, 2}},
   };
   SessionWorld remembering;
@@ -574,6 +576,41 @@ TEST(Filtering, RememberedHeadersAreFetchedOnlyOnce) {
     EXPECT_EQ(remembering.state.BalloonKind, fresh.state.BalloonKind);
     EXPECT_EQ(remembering.state.CurrentMessageIds[1], fresh.state.CurrentMessageIds[1]);
     EXPECT_EQ(remembering.state.CheckError, kCheckErrorNone);
+  }
+}
+
+// The remembered values come back exactly as they went in, whatever their bytes and lengths
+// (the lengths take one, two or three bytes), and take little more room than their bytes.
+TEST(Filtering, PackedHeaderValuesKeepEveryByte) {
+  const auto fields = [](const HeaderValues& v) {
+    return std::vector<std::string>{v.FromAddress, v.FromName, v.Status, v.ContentType, v.Subject,
+                                    v.To, v.ReplyTo, v.Cc, v.MessageId};
+  };
+  HeaderValues typical;
+  typical.FromAddress = "user1@example.co.jp";
+  typical.FromName = "山田太郎";
+  typical.ContentType = "text/plain; charset=ISO-2022-JP";
+  typical.Subject = "【ご案内】会議の議事録について";
+  typical.To = "bench@pelimo.test";
+  typical.MessageId = "<1.0a1b2c3d@example.co.jp>";
+  HeaderValues odd;
+  odd.FromName = std::string("a\0b\x80\xff", 5);
+  odd.Status = "RO";
+  odd.Subject = std::string(127, 'x');
+  odd.To = std::string(128, 'y');
+  odd.Cc = std::string(20000, 'z');
+  odd.ReplyTo = std::string(1, '\0');
+  const struct {
+    const char* name;
+    HeaderValues values;
+  } cases[] = {{"all empty", {}}, {"typical", typical}, {"odd bytes and long values", odd}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PackedHeaderValues packed(c.values);
+    EXPECT_EQ(fields(packed.Unpack()), fields(c.values));
+    std::size_t payload = 0;
+    for (const std::string& f : fields(c.values)) payload += f.size();
+    EXPECT_LE(packed.bytes(), payload + 9 * 3);
   }
 }
 
