@@ -31,7 +31,8 @@ struct FetchedHeader {
   // message's turn comes: 10,000 unpacked at once would cost the memory the packing saves).
   // Held apart so that a list of 10,000 remembered messages stays small.
   std::unique_ptr<HeaderValues> values;
-  const PackedHeaderValues* remembered = nullptr;
+  bool remembered = false;
+  std::string_view packed;  // when remembered
 };
 
 // "-ERR" and a reply cut at a bound leave the session usable; everything else that is not ok
@@ -80,7 +81,7 @@ class Examination {
     listed.reserve(headers.size());
     for (FetchedHeader& h : headers) {
       if (!h.present) continue;
-      HeaderValues v = h.remembered != nullptr ? h.remembered->Unpack() : std::move(*h.values);
+      HeaderValues v = h.remembered ? UnpackHeaderValues(h.packed) : std::move(*h.values);
       h.values.reset();
       if (h.cut) {
         state.CheckLog += "ERR_Message : メール(" + std::to_string(h.number) +
@@ -135,7 +136,7 @@ class Examination {
         }
         // Ids are unique within a mailbox; a listing that repeats one cannot tell its
         // messages apart, so every header is fetched as if there were no ids.
-        if (unique) return FetchUnseenHeaders(*ids, listed);
+        if (unique) return FetchUnseenHeaders(*ids);
       }
     }
     std::vector<int> numbers(static_cast<std::size_t>(count));
@@ -201,17 +202,17 @@ class Examination {
     return ids;
   }
 
-  std::vector<FetchedHeader> FetchUnseenHeaders(const std::vector<Identity>& ids,
-                                                const std::unordered_set<std::string_view>& listed) {
+  std::vector<FetchedHeader> FetchUnseenHeaders(const std::vector<Identity>& ids) {
     HeaderMemory& memory = *context_.memory;
     std::vector<FetchedHeader> headers(ids.size());
     std::vector<int> unseen;
     for (std::size_t i = 0; i < ids.size(); ++i) {
       headers[i].number = static_cast<int>(i) + 1;
-      if (const RememberedHeader* known = memory.Find(account_, ids[i].uid, ids[i].size)) {
+      if (const auto known = memory.Find(account_, ids[i].uid, ids[i].size)) {
         headers[i].present = true;
         headers[i].cut = known->cut;
-        headers[i].remembered = &known->values;
+        headers[i].remembered = true;
+        headers[i].packed = known->packed;
       } else {
         unseen.push_back(headers[i].number);
       }
@@ -219,17 +220,31 @@ class Examination {
     std::vector<FetchedHeader> fetched = unseen.empty() ? std::vector<FetchedHeader>{}
                                                         : Fetch(unseen);
     for (FetchedHeader& h : fetched) {
-      const auto i = static_cast<std::size_t>(h.number - 1);
-      if (h.present) memory.Remember(account_, ids[i].uid, ids[i].size, *h.values, h.cut);
-      headers[i] = std::move(h);
+      headers[static_cast<std::size_t>(h.number - 1)] = std::move(h);
     }
+
+    // The memory becomes what the server lists now and was read (now or before); ids no
+    // longer listed are forgotten.
+    std::vector<HeaderMemory::Kept> kept;
+    kept.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const FetchedHeader& h = headers[i];
+      if (!h.present) continue;
+      kept.push_back({ids[i].uid, ids[i].size, h.cut, h.packed, h.values.get()});
+    }
+    const std::vector<std::string_view> placed = memory.Replace(account_, kept);
+    std::size_t next = 0;
+    for (FetchedHeader& h : headers) {
+      if (!h.present) continue;
+      if (h.remembered) h.packed = placed[next];
+      ++next;
+    }
+
     if (fetched.size() < unseen.size()) {
       // The connection failed: nothing from the first message that did not arrive on, just
       // as when every header is fetched.
       headers.resize(static_cast<std::size_t>(unseen[fetched.size()] - 1));
-      return headers;
     }
-    memory.KeepOnly(account_, listed);
     return headers;
   }
 

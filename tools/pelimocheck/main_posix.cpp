@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   Sleep wait;
   check_tool::LocalLogClock logClock(platform::Now);
   check_tool::ToolPlatform tool{width, *connection, wait, logClock};
+  tool.writeOut = [](const std::string& text) { WriteAll(stdout, text); };
   const check_tool::ToolResult result = check_tool::RunTool(args, tool);
   WriteAll(stdout, result.out);
   WriteAll(stderr, result.err);

@@ -99,6 +99,7 @@ int wmain(int argc, wchar_t** argv) {
   PlainSleep wait;
   check_tool::LocalLogClock logClock(platform::Now);
   check_tool::ToolPlatform tool{width, *connection, wait, logClock};
+  tool.writeOut = [](const std::string& text) { WriteAll(STD_OUTPUT_HANDLE, stdout, text); };
   const check_tool::ToolResult result = check_tool::RunTool(args, tool);
   WriteAll(STD_OUTPUT_HANDLE, stdout, result.out);
   WriteAll(STD_ERROR_HANDLE, stderr, result.err);

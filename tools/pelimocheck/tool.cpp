@@ -79,7 +79,12 @@ ToolResult RunTool(const std::vector<std::string>& args, ToolPlatform& platform)
   result.exitStatus = kExitChecked;
   RunCycles(settings, RunRequest{folder, options.manual, options.caFile}, runSystem,
             options.cycles, [&](const RunOutcome& outcome) {
-              result.out += FormatReport(outcome, options.manual, options.plain);
+              const std::string report = FormatReport(outcome, options.manual, options.plain);
+              if (platform.writeOut) {
+                platform.writeOut(report);
+              } else {
+                result.out += report;
+              }
               result.err += Diagnostics(outcome, options.manual);
               result.exitStatus = std::max(result.exitStatus, ExitStatus(outcome));
             });

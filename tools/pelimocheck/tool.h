@@ -22,6 +22,10 @@ struct ToolPlatform {
   PumpingWait& wait;
   LogClock& logClock;
   std::function<double()> seconds = SteadyClockSeconds;
+  // When set, each check's report is handed here as soon as it is composed instead of being
+  // collected in ToolResult::out: a run of many checks over a large mailbox then holds one
+  // report at a time, and shows each check when it is done.
+  std::function<void(const std::string&)> writeOut;
 };
 
 // The check log's times: the local time from the entry point, in the user's long time format.

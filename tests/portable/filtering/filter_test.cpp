@@ -606,11 +606,11 @@ TEST(Filtering, PackedHeaderValuesKeepEveryByte) {
   } cases[] = {{"all empty", {}}, {"typical", typical}, {"odd bytes and long values", odd}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const PackedHeaderValues packed(c.values);
-    EXPECT_EQ(fields(packed.Unpack()), fields(c.values));
+    const std::string packed = PackHeaderValues(c.values);
+    EXPECT_EQ(fields(UnpackHeaderValues(packed)), fields(c.values));
     std::size_t payload = 0;
     for (const std::string& f : fields(c.values)) payload += f.size();
-    EXPECT_LE(packed.bytes(), payload + 9 * 3);
+    EXPECT_LE(packed.size(), payload + 9 * 3);
   }
 }
 
