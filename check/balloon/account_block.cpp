@@ -50,6 +50,12 @@ std::string ComposeAccountBlock(CycleState& state, const Settings& settings, int
   const AppSettings& app = settings.App;
   const bool countsOnly = app.chkKensu == 1;
 
+  // Below, only "any list mail at all" matters of the mailing-list count.
+  for (const BalloonRow& row : rows) {
+    if (row.IsGroup()) mailingListCount += row.Count;
+  }
+  if (ordinaryCount == 0 && mailingListCount == 0) return {};
+
   std::string header = AccountHeader(settings.Account(account));
   // The entries are written straight after the header: with thousands of rows, joining the
   // two afterwards would hold the entries twice.
@@ -58,7 +64,6 @@ std::string ComposeAccountBlock(CycleState& state, const Settings& settings, int
   for (const BalloonRow& row : rows) {
     if (row.IsGroup()) {
       text += GroupEntry(row);
-      mailingListCount += row.Count;  // below, only "any list mail at all" matters
     } else if (row.Hidden) {
       continue;
     } else if (countsOnly) {
@@ -67,7 +72,6 @@ std::string ComposeAccountBlock(CycleState& state, const Settings& settings, int
       text += MessageEntry(row);
     }
   }
-  if (ordinaryCount == 0 && mailingListCount == 0) return {};
   const bool noEntries = IsBlank(std::string_view(text).substr(entriesStart));
 
   std::string block;
