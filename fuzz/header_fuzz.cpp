@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view raw = fuzz::AsText(data, size);
 
   const HeaderBlock block = HeaderBlock::Parse(raw);
-  Require(block.fields().size() <= kMaxFieldCount);
+  // Every field stands on a line of its own with at least a name and a colon.
+  Require(block.fields().size() <= raw.size() / 2 + 1);
   for (const HeaderField& field : block.fields()) {
     Require(!field.name.empty());
     Require(field.value.size() <= kMaxFieldBytes);

@@ -286,6 +286,7 @@ TEST_F(SetteiTest, ChecksShowTheirMessagePageTabAndFocus) {
       EXPECT_EQ(prompts_.shown[0].first, MessageKind::Error);
       EXPECT_EQ(prompts_.shown[0].second.rfind(c.message, 0), 0u) << prompts_.shown[0].second;
       EXPECT_EQ(dialog.ActivePageName(), c.page);
+      EXPECT_EQ(dialog.SelectedNodePage(), c.page) << "the tree's highlight follows the page";
       EXPECT_EQ(dialog.accountPage().ActiveTab(), c.tab);
       if (c.focusId != 0) EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), c.focusId);
       EXPECT_NE(dialog.hwnd(), nullptr);  // still open

@@ -272,10 +272,44 @@ bool TFormSettei::ShowPage(const std::string& name) {
   if (active_ != nullptr && active_ != page) active_->Show(false);
   active_ = page;
   page->Show(true);
+  SelectNodeOf(page->name());
   return true;
 }
 
 std::string TFormSettei::ActivePageName() const { return active_ != nullptr ? active_->name() : ""; }
+
+const char* TFormSettei::PageOfNode(HTREEITEM item) const {
+  TVITEMW data{};
+  data.mask = TVIF_PARAM;
+  data.hItem = item;
+  if (item == nullptr || !TreeView_GetItem(::GetDlgItem(hwnd(), kTreeView), &data)) return nullptr;
+  return PageOfNumber(static_cast<int>(data.lParam));
+}
+
+std::string TFormSettei::SelectedNodePage() const {
+  const char* page = PageOfNode(TreeView_GetSelection(::GetDlgItem(hwnd(), kTreeView)));
+  return page != nullptr ? page : "";
+}
+
+// The tree's highlight follows the page shown, also when a failed check brings a page forward.
+void TFormSettei::SelectNodeOf(const std::string& pageName) {
+  const HWND tree = ::GetDlgItem(hwnd(), kTreeView);
+  if (tree == nullptr) return;
+  const auto shows = [&](HTREEITEM item) {
+    const char* page = PageOfNode(item);
+    return page != nullptr && EqualsIgnoringAsciiCase(page, pageName);
+  };
+  if (shows(TreeView_GetSelection(tree))) return;
+  for (HTREEITEM top = TreeView_GetRoot(tree); top != nullptr; top = TreeView_GetNextSibling(tree, top)) {
+    for (HTREEITEM item = top; item != nullptr;
+         item = item == top ? TreeView_GetChild(tree, top) : TreeView_GetNextSibling(tree, item)) {
+      if (shows(item)) {
+        TreeView_SelectItem(tree, item);
+        return;
+      }
+    }
+  }
+}
 
 void TFormSettei::CollectAll() {
   account_->Collect();

@@ -72,6 +72,8 @@ class TFormSettei final : public win32::ModalDialog {
 
   // The page now shown, by its notebook name.
   std::string ActivePageName() const;
+  // The page of the tree's highlighted node.
+  std::string SelectedNodePage() const;
   // Shows the page of that name (letter case ignored); false when there is none.
   bool ShowPage(const std::string& name);
   SettingsPage* FindPage(const std::string& name);
@@ -90,6 +92,8 @@ class TFormSettei final : public win32::ModalDialog {
   void CollectAll();
   void FillAll();
   void SelectFirstNode();
+  void SelectNodeOf(const std::string& pageName);
+  const char* PageOfNode(HTREEITEM item) const;
   void SaveExport();
   void LoadExport();
   bool ShowFailure(const CheckFailure& failure);
