@@ -111,15 +111,6 @@ std::optional<Part> FindText(const Part& part, std::string_view subtype, int dep
   return std::nullopt;
 }
 
-int Base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
 bool HasJisEscape(std::string_view bytes) {
   for (std::string_view escape : {"\x1B$B", "\x1B(B", "\x1B(J", "\x1B$@"}) {
     if (bytes.find(escape) != std::string_view::npos) return true;
@@ -168,7 +159,7 @@ std::string DecodeBase64Body(std::string_view text) {
   int count = 0;
   for (char c : text) {
     if (c == '=') break;  // padding ends the data
-    const int v = Base64Value(c);
+    const int v = Base64DigitValue(c);
     if (v < 0) continue;  // line breaks and stray characters
     bits = (bits << 6) | static_cast<std::uint32_t>(v);
     if (++count == 4) {

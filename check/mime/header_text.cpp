@@ -21,15 +21,6 @@ bool IsControlOrWhite(char c) {
   return u <= 0x20 || u == 0x7F;
 }
 
-int Base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
 // Base64 with the padding optional (many mailers leave it out). Anything outside the alphabet,
 // data after padding, or a length that cannot come from whole bytes makes the word malformed.
 std::optional<std::string> DecodeB(std::string_view text) {
@@ -40,7 +31,7 @@ std::optional<std::string> DecodeB(std::string_view text) {
   unsigned bits = 0;
   int count = 0;
   for (char c : text) {
-    const int v = Base64Value(c);
+    const int v = Base64DigitValue(c);
     if (v < 0) return std::nullopt;
     bits = (bits << 6) | static_cast<unsigned>(v);
     count += 6;

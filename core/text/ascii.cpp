@@ -28,6 +28,15 @@ int HexDigitValue(char c) {
   return -1;
 }
 
+int Base64DigitValue(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
 std::string ToAsciiLower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = LowerAscii(c);

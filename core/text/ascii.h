@@ -22,4 +22,7 @@ std::string ToAsciiLower(std::string_view s);
 // The value of a hexadecimal digit in either case; -1 for any other character.
 int HexDigitValue(char c);
 
+// The value of a base64 digit (A-Z, a-z, 0-9, "+", "/"); -1 for any other character.
+int Base64DigitValue(char c);
+
 }  // namespace pelimo
