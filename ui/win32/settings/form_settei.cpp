@@ -14,6 +14,7 @@
 #include "core/settings/pages/mail_programs.h"
 #include "core/text/ascii.h"
 #include "ui/win32/base/controls.h"
+#include "ui/win32/base/file_chooser.h"
 #include "ui/win32/base/japanese_font.h"
 #include "platform/win32/registry_win32.h"
 #include "ui/win32/label/icon_strip.h"
@@ -153,24 +154,9 @@ TFormSettei::TFormSettei(SetteiHost host)
     return prompt.EnteredText();
   };
   accountServices.chooseMailProgram = [](HWND owner, const std::string& current) {
-    std::wstring file(MAX_PATH * 4, L'\0');
-    const std::wstring currentWide = Wide(current);
-    std::wstring folder;
-    const auto slash = currentWide.find_last_of(L"\\/");
-    if (slash != std::wstring::npos) folder = currentWide.substr(0, slash);
-    const std::wstring name = slash == std::wstring::npos ? currentWide : currentWide.substr(slash + 1);
-    std::copy(name.begin(), name.begin() + std::min(name.size(), file.size() - 1), file.begin());
-    const wchar_t filter[] = L"実行ファイル\0*.exe;*.lnk\0";
-    OPENFILENAMEW open{};
-    open.lStructSize = sizeof open;
-    open.hwndOwner = owner;
-    open.lpstrFilter = filter;
-    open.lpstrFile = file.data();
-    open.nMaxFile = static_cast<DWORD>(file.size());
-    open.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    open.Flags = OFN_HIDEREADONLY | OFN_NODEREFERENCELINKS;
-    if (!::GetOpenFileNameW(&open)) return std::string();
-    return Narrow(file.c_str());
+    // A shortcut is taken as the shortcut: the mail program is started through it.
+    return win32::ChooseFile(owner, current, {"実行ファイル", "*.exe;*.lnk"},
+                             OFN_HIDEREADONLY | OFN_NODEREFERENCELINKS);
   };
   accountServices.showMailList = [this](const AccountSettings& account) {
     if (host_.showMailList) {

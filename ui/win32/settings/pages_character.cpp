@@ -245,17 +245,6 @@ constexpr NamedControl kColorNames[] = {
 constexpr PageTable kColor{"fukidasiColor", "吹きだしの色・フォント", kColorControls, kColorApp, {},
                            kColorNames, {}};
 
-struct ColourPreset {
-  const char* name;
-  ColorValue back;
-  ColorValue fore;
-};
-constexpr ColourPreset kPresets[] = {
-    {"標準", 0x00C1FFFF, 0x00000000},       {"可愛い系", 0x00FFDFFF, 0x008000FF},
-    {"爽やか系", 0x00FFDFDF, 0x00FF0000},   {"真っ黒系", 0x00000000, 0x0080FFFF},
-    {"眼に優しい系", 0x00EEFFEE, 0x00000000},
-};
-
 // A colour value of the settings as GDI takes it; system colours become their current RGB.
 COLORREF ToColorRef(ColorValue value) {
   if ((value & 0xFF000000u) == 0x80000000u) return ::GetSysColor(static_cast<int>(value & 0xFF));
@@ -284,7 +273,7 @@ class ColorPage final : public SettingsPage {
 
  protected:
   void OnInit() override {
-    for (const auto& preset : kPresets) win32::AddComboItem(hwnd(), kCboColor, preset.name);
+    for (const ColorPreset& preset : ColorPresets()) win32::AddComboItem(hwnd(), kCboColor, preset.name);
     FillListBox(hwnd(), kLstFontName, services_.fonts);
     // The font list is filled once, when the dialog is made: an import later leaves its
     // selection as it is.
@@ -308,9 +297,10 @@ class ColorPage final : public SettingsPage {
       case kCboColor:
         if (code == CBN_SELCHANGE) {
           const int index = win32::ComboIndex(hwnd(), kCboColor);
-          if (index >= 0 && index < static_cast<int>(std::size(kPresets))) {
-            draft().values.App.BackColor = kPresets[index].back;
-            draft().values.App.ForeColor = kPresets[index].fore;
+          const auto presets = ColorPresets();
+          if (index >= 0 && static_cast<std::size_t>(index) < presets.size()) {
+            draft().values.App.BackColor = presets[static_cast<std::size_t>(index)].back;
+            draft().values.App.ForeColor = presets[static_cast<std::size_t>(index)].fore;
             Repaint();
           }
         }

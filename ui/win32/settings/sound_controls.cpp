@@ -2,32 +2,18 @@
 
 #include <commdlg.h>
 
-#include <algorithm>
-
 #include "ui/win32/base/controls.h"
+#include "ui/win32/base/file_chooser.h"
 #include "ui/win32/settings/open_settings.h"
 #include "ui/win32/wide.h"
 
 namespace pelimo {
 
 std::string ChooseSoundFile(HWND owner, const std::string& stored) {
-  const std::wstring storedWide = Wide(stored);
-  const auto slash = storedWide.find_last_of(L"\\/");
-  const std::wstring folder = slash == std::wstring::npos ? L"" : storedWide.substr(0, slash);
-  const std::wstring name = slash == std::wstring::npos ? storedWide : storedWide.substr(slash + 1);
-  std::wstring file(MAX_PATH * 4, L'\0');
-  std::copy(name.begin(), name.begin() + std::min(name.size(), file.size() - 1), file.begin());
-  const wchar_t filter[] = L"音(.*.wav,*.mp3)\0*.wav;*.mp3\0";
-  OPENFILENAMEW open{};
-  open.lStructSize = sizeof open;
-  open.hwndOwner = owner;
-  open.lpstrFilter = filter;
-  open.lpstrFile = file.data();
-  open.nMaxFile = static_cast<DWORD>(file.size());
-  open.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-  open.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-  if (!::GetOpenFileNameW(&open)) return {};
-  const std::string chosen = Narrow(file.c_str());
+  const std::string chosen =
+      win32::ChooseFile(owner, stored, {"音(.*.wav,*.mp3)", "*.wav;*.mp3"},
+                        OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
+  if (chosen.empty()) return {};
   const std::string shortForm = ShortPathName(chosen);
   return shortForm.empty() ? chosen : shortForm;
 }
