@@ -17,4 +17,8 @@ std::string OsErrorText(const std::error_code& error);
 // The error_code of the last failed C library call (errno), for code that used one.
 std::error_code LastCLibraryError();
 
+// A code the OS itself returned: errno on POSIX; on Windows GetLastError(), a Winsock error or
+// an SSPI / certificate status (HRESULTs, which do not fit an int without wrapping).
+inline std::error_code SystemError(long code) { return {static_cast<int>(code), std::system_category()}; }
+
 }  // namespace pelimo

@@ -2,8 +2,11 @@
 // from the C runtime (which is how std::filesystem and the file streams report most failures).
 #include <windows.h>
 
+#include <cstdio>
+
 #include "platform/os_error.h"
 #include "platform/os_error/os_error_common.h"
+#include "platform/win32/handles.h"
 
 namespace pelimo {
 namespace {
@@ -33,12 +36,12 @@ std::optional<std::string> Win32Words(DWORD code) {
 
 // The system's own description (in the system's language), without its closing line break.
 std::string SystemDescription(DWORD code) {
-  wchar_t* buffer = nullptr;
+  wchar_t* allocated = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring wide(buffer != nullptr ? buffer : L"", length);
-  if (buffer != nullptr) LocalFree(buffer);
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&allocated), 0, nullptr);
+  const win32::ScopedLocalMemory<wchar_t> buffer(allocated);
+  std::wstring wide(buffer ? buffer.get() : L"", buffer ? length : 0);
   while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ' ||
                            wide.back() == L'.' || wide.back() == L'\x3002')) {
     wide.pop_back();
@@ -52,6 +55,15 @@ std::string SystemDescription(DWORD code) {
   return utf8;
 }
 
+// Status codes with the top bit set (SSPI, certificate checks) are HRESULTs, read in hex
+// everywhere they are documented; the small GetLastError() and Winsock codes in decimal.
+std::string WithWin32Number(std::string words, DWORD code) {
+  if ((code & 0x80000000u) == 0) return os_error::WithNumber(std::move(words), "エラー ", code);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
+  return words + " (エラー " + hex + ")";
+}
+
 }  // namespace
 
 std::string OsErrorText(const std::error_code& error) {
@@ -59,9 +71,9 @@ std::string OsErrorText(const std::error_code& error) {
   if (error.category() == std::system_category()) {
     const auto win32 = static_cast<DWORD>(code);
     if (auto words = Win32Words(win32)) {
-      return win32 == ERROR_SUCCESS ? *words : os_error::WithNumber(*words, "エラー ", win32);
+      return win32 == ERROR_SUCCESS ? *words : WithWin32Number(*words, win32);
     }
-    return os_error::WithNumber(SystemDescription(win32), "エラー ", win32);
+    return WithWin32Number(SystemDescription(win32), win32);
   }
   if (auto words = os_error::ErrnoWords(code)) {
     return code == 0 ? *words : os_error::WithNumber(*words, "errno ", code);

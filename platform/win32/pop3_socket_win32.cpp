@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <memory>
 #include <thread>
 
 #include "check/pop3/connect_errors.h"
-#include "core/text/utf8.h"
+#include "platform/os_error.h"
 
 namespace pelimo::platform::win32 {
 namespace {
@@ -48,23 +47,9 @@ using AddrInfoPtr = std::unique_ptr<addrinfo, AddrInfoFree>;
 struct Lookup {
   std::string host;
   std::string service;
-  addrinfo* result = nullptr;
+  AddrInfoPtr result;
   int rc = 0;
-  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ~Lookup() {
-    if (result != nullptr) freeaddrinfo(result);
-    if (done != nullptr) CloseHandle(done);
-  }
-};
-
-// The socket and its event while a connection attempt is still being made.
-struct PendingSocket {
-  SOCKET socket = INVALID_SOCKET;
-  HANDLE event = WSA_INVALID_EVENT;
-  ~PendingSocket() {
-    if (socket != INVALID_SOCKET) closesocket(socket);
-    if (event != WSA_INVALID_EVENT) WSACloseEvent(event);
-  }
+  pelimo::win32::ScopedHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
 pop3::Status AbortedStatus() { return {pop3::ErrorKind::kAborted, "通信を中止しました"}; }
@@ -88,26 +73,25 @@ pop3::Result<AddrInfoPtr> Resolve(const pop3::ConnectOptions& options,
   auto lookup = std::make_shared<Lookup>();
   lookup->host = options.host;
   lookup->service = service;
-  if (lookup->done == nullptr) return pop3::ResolveError(options.host, SystemErrorText(GetLastError()));
+  if (!lookup->done) return pop3::ResolveError(options.host, OsErrorText(SystemError(GetLastError())));
   std::thread([lookup, hints] {
-    lookup->rc = getaddrinfo(lookup->host.c_str(), lookup->service.c_str(), &hints,
-                             &lookup->result);
-    SetEvent(lookup->done);
+    addrinfo* found = nullptr;
+    lookup->rc = getaddrinfo(lookup->host.c_str(), lookup->service.c_str(), &hints, &found);
+    lookup->result.reset(found);
+    SetEvent(lookup->done.get());
   }).detach();
-  switch (WaitForEvent(lookup->done, deadline, pump, options.abort_requested)) {
+  switch (WaitForEvent(lookup->done.get(), deadline, pump, options.abort_requested)) {
     case WaitResult::kReady: break;
     case WaitResult::kTimedOut:
       return pop3::ConnectError(options.host, options.port, ConnectProblem::kNoAnswer);
     case WaitResult::kAborted: return AbortedStatus();
     case WaitResult::kFailed:
-      return pop3::ResolveError(options.host, SystemErrorText(GetLastError()));
+      return pop3::ResolveError(options.host, OsErrorText(SystemError(GetLastError())));
   }
   if (lookup->rc != 0) {
-    return pop3::ResolveError(options.host, SystemErrorText(static_cast<DWORD>(lookup->rc)));
+    return pop3::ResolveError(options.host, OsErrorText(SystemError(lookup->rc)));
   }
-  AddrInfoPtr list(lookup->result);
-  lookup->result = nullptr;
-  return list;
+  return std::move(lookup->result);
 }
 
 }  // namespace
@@ -119,32 +103,6 @@ WinsockUser::WinsockUser() {
 
 WinsockUser::~WinsockUser() {
   if (ok_) WSACleanup();
-}
-
-std::wstring Widen(std::string_view utf8) {
-  std::u16string wide = Utf8ToUtf16(utf8);
-  return std::wstring(wide.begin(), wide.end());
-}
-
-std::string SystemErrorText(DWORD code) {
-  wchar_t* text = nullptr;
-  DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string out;
-  if (length > 0 && text != nullptr) {
-    std::u16string wide(text, text + length);
-    out = Utf16ToUtf8(wide);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' ||
-                            out.back() == '.')) {
-      out.pop_back();
-    }
-  }
-  if (text != nullptr) LocalFree(text);
-  char number[32];
-  std::snprintf(number, sizeof number, "%s0x%08lX", out.empty() ? "" : " ",
-                static_cast<unsigned long>(code));
-  return out + number;
 }
 
 WaitResult WaitForEvent(HANDLE event, Clock::time_point deadline, const WaitPump& pump,
@@ -166,20 +124,14 @@ WaitResult WaitForEvent(HANDLE event, Clock::time_point deadline, const WaitPump
   }
 }
 
-Socket::Socket(SOCKET s, HANDLE event, WaitPump pump)
-    : socket_(s), event_(event), pump_(std::move(pump)) {}
+Socket::Socket(pelimo::win32::ScopedSocket socket, pelimo::win32::ScopedSocketEvent event, WaitPump pump)
+    : socket_(std::move(socket)), event_(std::move(event)), pump_(std::move(pump)) {}
 
 Socket::~Socket() { Close(); }
 
 void Socket::Close() {
-  if (socket_ != INVALID_SOCKET) {
-    closesocket(socket_);
-    socket_ = INVALID_SOCKET;
-  }
-  if (event_ != WSA_INVALID_EVENT) {
-    WSACloseEvent(event_);
-    event_ = WSA_INVALID_EVENT;
-  }
+  socket_.reset();
+  event_.reset();
 }
 
 void Socket::Abort() {
@@ -190,7 +142,7 @@ void Socket::Abort() {
 
 IoResult Socket::Wait(Clock::time_point deadline) {
   ++waiting_;
-  WaitResult w = WaitForEvent(event_, deadline, pump_, [this] {
+  WaitResult w = WaitForEvent(event_.get(), deadline, pump_, [this] {
     return aborted_ || (abort_check_ && abort_check_());
   });
   --waiting_;
@@ -201,14 +153,14 @@ IoResult Socket::Wait(Clock::time_point deadline) {
   switch (w) {
     case WaitResult::kReady: {
       WSANETWORKEVENTS happened;
-      WSAEnumNetworkEvents(socket_, event_, &happened);  // also resets the event
+      WSAEnumNetworkEvents(socket_.get(), event_.get(), &happened);  // also resets the event
       return {IoStatus::kOk, 0, {}};
     }
     case WaitResult::kTimedOut: return {IoStatus::kTimedOut, 0, {}};
     case WaitResult::kAborted: return {IoStatus::kAborted, 0, {}};
     case WaitResult::kFailed: break;
   }
-  return {IoStatus::kFailed, 0, SystemErrorText(GetLastError())};
+  return {IoStatus::kFailed, 0, OsErrorText(SystemError(GetLastError()))};
 }
 
 IoResult Socket::SendAll(std::string_view data, std::chrono::milliseconds timeout) {
@@ -217,7 +169,7 @@ IoResult Socket::SendAll(std::string_view data, std::chrono::milliseconds timeou
   Clock::time_point deadline = Clock::now() + timeout;
   while (sent < data.size()) {
     int chunk = static_cast<int>(std::min<std::size_t>(data.size() - sent, INT_MAX));
-    int n = send(socket_, data.data() + sent, chunk, 0);
+    int n = send(socket_.get(), data.data() + sent, chunk, 0);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
       deadline = Clock::now() + timeout;
@@ -230,7 +182,7 @@ IoResult Socket::SendAll(std::string_view data, std::chrono::milliseconds timeou
       continue;
     }
     if (IsCut(error)) return {IoStatus::kClosed, 0, {}};
-    return {IoStatus::kFailed, 0, SystemErrorText(static_cast<DWORD>(error))};
+    return {IoStatus::kFailed, 0, OsErrorText(SystemError(error))};
   }
   return {IoStatus::kOk, sent, {}};
 }
@@ -240,7 +192,7 @@ IoResult Socket::ReceiveSome(char* buffer, std::size_t capacity,
   if (aborted_) return {IoStatus::kAborted, 0, {}};
   const Clock::time_point deadline = Clock::now() + timeout;
   for (;;) {
-    int n = recv(socket_, buffer, static_cast<int>(std::min<std::size_t>(capacity, INT_MAX)), 0);
+    int n = recv(socket_.get(), buffer, static_cast<int>(std::min<std::size_t>(capacity, INT_MAX)), 0);
     if (n > 0) return {IoStatus::kOk, static_cast<std::size_t>(n), {}};
     if (n == 0) return {IoStatus::kClosed, 0, {}};
     int error = WSAGetLastError();
@@ -250,13 +202,13 @@ IoResult Socket::ReceiveSome(char* buffer, std::size_t capacity,
       continue;
     }
     if (IsCut(error)) return {IoStatus::kClosed, 0, {}};
-    return {IoStatus::kFailed, 0, SystemErrorText(static_cast<DWORD>(error))};
+    return {IoStatus::kFailed, 0, OsErrorText(SystemError(error))};
   }
 }
 
 void Socket::SendWithoutWaiting(std::string_view data) {
-  if (aborted_ || socket_ == INVALID_SOCKET) return;
-  send(socket_, data.data(), static_cast<int>(std::min<std::size_t>(data.size(), INT_MAX)), 0);
+  if (aborted_ || !socket_) return;
+  send(socket_.get(), data.data(), static_cast<int>(std::min<std::size_t>(data.size(), INT_MAX)), 0);
 }
 
 pop3::Result<std::unique_ptr<Socket>> ConnectTcp(const pop3::ConnectOptions& options,
@@ -272,25 +224,24 @@ pop3::Result<std::unique_ptr<Socket>> ConnectTcp(const pop3::ConnectOptions& opt
   int last_error = WSAETIMEDOUT;
   for (addrinfo* a = list->get(); a != nullptr; a = a->ai_next) {
     if (MillisecondsLeft(deadline) == 0) break;
-    PendingSocket p;
-    p.socket = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-    if (p.socket == INVALID_SOCKET) {
+    pelimo::win32::ScopedSocket pending(socket(a->ai_family, a->ai_socktype, a->ai_protocol));
+    if (!pending) {
       last_error = WSAGetLastError();
       continue;
     }
-    SetHandleInformation(reinterpret_cast<HANDLE>(p.socket), HANDLE_FLAG_INHERIT, 0);
-    p.event = WSACreateEvent();
+    SetHandleInformation(reinterpret_cast<HANDLE>(pending.get()), HANDLE_FLAG_INHERIT, 0);
+    pelimo::win32::ScopedSocketEvent event(WSACreateEvent());
     // WSAEventSelect also makes the socket non-blocking.
-    if (p.event == WSA_INVALID_EVENT ||
-        WSAEventSelect(p.socket, p.event, FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) {
+    if (!event ||
+        WSAEventSelect(pending.get(), event.get(), FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) {
       last_error = WSAGetLastError();
       continue;
     }
     int error = 0;
-    if (connect(p.socket, a->ai_addr, static_cast<int>(a->ai_addrlen)) != 0) {
+    if (connect(pending.get(), a->ai_addr, static_cast<int>(a->ai_addrlen)) != 0) {
       error = WSAGetLastError();
       while (error == WSAEWOULDBLOCK) {
-        WaitResult w = WaitForEvent(p.event, deadline, pump, options.abort_requested);
+        WaitResult w = WaitForEvent(event.get(), deadline, pump, options.abort_requested);
         if (w == WaitResult::kAborted) return AbortedStatus();
         if (w == WaitResult::kTimedOut) {
           error = WSAETIMEDOUT;
@@ -301,7 +252,7 @@ pop3::Result<std::unique_ptr<Socket>> ConnectTcp(const pop3::ConnectOptions& opt
           break;
         }
         WSANETWORKEVENTS happened;
-        if (WSAEnumNetworkEvents(p.socket, p.event, &happened) != 0) {
+        if (WSAEnumNetworkEvents(pending.get(), event.get(), &happened) != 0) {
           error = WSAGetLastError();
           break;
         }
@@ -314,16 +265,14 @@ pop3::Result<std::unique_ptr<Socket>> ConnectTcp(const pop3::ConnectOptions& opt
     }
     // Commands are tiny and each waits for its reply; do not let Nagle hold them back.
     BOOL one = TRUE;
-    setsockopt(p.socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one),
+    setsockopt(pending.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one),
                sizeof one);
-    auto connected = std::make_unique<Socket>(p.socket, p.event, pump);
+    auto connected = std::make_unique<Socket>(std::move(pending), std::move(event), pump);
     connected->set_abort_check(options.abort_requested);
-    p.socket = INVALID_SOCKET;
-    p.event = WSA_INVALID_EVENT;
     return connected;
   }
   return pop3::ConnectError(options.host, options.port, ProblemOf(last_error),
-                            SystemErrorText(static_cast<DWORD>(last_error)));
+                            OsErrorText(SystemError(last_error)));
 }
 
 }  // namespace pelimo::platform::win32

@@ -14,6 +14,7 @@
 #include "check/pop3/status.h"
 #include "check/pop3/transport.h"
 #include "platform/socket_connector.h"
+#include "platform/win32/socket_handles.h"
 
 namespace pelimo::platform::win32 {
 
@@ -44,7 +45,7 @@ WaitResult WaitForEvent(HANDLE event, Clock::time_point deadline, const WaitPump
 // socket closes when it returns.
 class Socket {
  public:
-  Socket(SOCKET s, HANDLE event, WaitPump pump);
+  Socket(pelimo::win32::ScopedSocket socket, pelimo::win32::ScopedSocketEvent event, WaitPump pump);
   ~Socket();
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
@@ -65,8 +66,8 @@ class Socket {
   pop3::IoResult Wait(Clock::time_point deadline);
   void Close();
 
-  SOCKET socket_;
-  HANDLE event_;
+  pelimo::win32::ScopedSocket socket_;
+  pelimo::win32::ScopedSocketEvent event_;
   WaitPump pump_;
   std::function<bool()> abort_check_;
   bool aborted_ = false;
@@ -78,10 +79,5 @@ class Socket {
 // Errors: kResolve, kConnect, kTimeout, kAborted.
 pop3::Result<std::unique_ptr<Socket>> ConnectTcp(const pop3::ConnectOptions& options,
                                                  const WaitPump& pump);
-
-// The system's text of a Windows or Winsock error code, in UTF-8.
-std::string SystemErrorText(DWORD code);
-
-std::wstring Widen(std::string_view utf8);
 
 }  // namespace pelimo::platform::win32

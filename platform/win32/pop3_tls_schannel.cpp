@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "check/pop3/connect_errors.h"
+#include "platform/os_error.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo::platform::win32 {
 namespace {
@@ -75,7 +77,7 @@ constexpr DWORD kContextRequest = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETEC
                                   ISC_REQ_MANUAL_CRED_VALIDATION;
 
 std::string StatusText(SECURITY_STATUS status) {
-  return SystemErrorText(static_cast<DWORD>(status));
+  return OsErrorText(SystemError(status));
 }
 
 pop3::CertificateProblem ProblemOf(DWORD error) {
@@ -105,7 +107,7 @@ struct EngineFree {
 // Every certificate of a PEM file, in a memory store (the tests' own CA).
 pop3::Result<StorePtr> LoadCaFile(const std::string& path) {
   std::string pem;
-  if (FILE* f = _wfopen(Widen(path).c_str(), L"rb")) {
+  if (FILE* f = _wfopen(pelimo::win32::ToWide(path).c_str(), L"rb")) {
     char chunk[4096];
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) pem.append(chunk, n);
@@ -143,20 +145,20 @@ pop3::Status ChainProblem(DWORD errors) {
   using P = pop3::CertificateProblem;
   if (errors == CERT_TRUST_NO_ERROR) return {};
   if (errors & CERT_TRUST_IS_REVOKED) {
-    return pop3::CertificateError(P::kRevoked, SystemErrorText(CRYPT_E_REVOKED));
+    return pop3::CertificateError(P::kRevoked, OsErrorText(SystemError(CRYPT_E_REVOKED)));
   }
   if (errors & CERT_TRUST_IS_PARTIAL_CHAIN) {
-    return pop3::CertificateError(P::kUntrusted, SystemErrorText(CERT_E_CHAINING));
+    return pop3::CertificateError(P::kUntrusted, OsErrorText(SystemError(CERT_E_CHAINING)));
   }
   if (errors & (CERT_TRUST_IS_UNTRUSTED_ROOT | CERT_TRUST_IS_NOT_SIGNATURE_VALID |
                 CERT_TRUST_IS_CYCLIC)) {
-    return pop3::CertificateError(P::kUntrusted, SystemErrorText(CERT_E_UNTRUSTEDROOT));
+    return pop3::CertificateError(P::kUntrusted, OsErrorText(SystemError(CERT_E_UNTRUSTEDROOT)));
   }
   if (errors & CERT_TRUST_IS_NOT_TIME_VALID) {
-    return pop3::CertificateError(P::kExpired, SystemErrorText(CERT_E_EXPIRED));
+    return pop3::CertificateError(P::kExpired, OsErrorText(SystemError(CERT_E_EXPIRED)));
   }
   if (errors & CERT_TRUST_IS_NOT_VALID_FOR_USAGE) {
-    return pop3::CertificateError(P::kOther, SystemErrorText(CERT_E_WRONG_USAGE));
+    return pop3::CertificateError(P::kOther, OsErrorText(SystemError(CERT_E_WRONG_USAGE)));
   }
   char code[32];
   std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(errors));
@@ -184,7 +186,7 @@ pop3::Status VerifyServerCertificate(CtxtHandle* context, const std::string& hos
     HCERTCHAINENGINE created = nullptr;
     if (!CertCreateCertificateChainEngine(&config, &created)) {
       return pop3::CertificateError(pop3::CertificateProblem::kOther,
-                                    SystemErrorText(GetLastError()));
+                                    OsErrorText(SystemError(GetLastError())));
     }
     engine.reset(created);
   }
@@ -202,12 +204,12 @@ pop3::Status VerifyServerCertificate(CtxtHandle* context, const std::string& hos
                                nullptr, certificate->hCertStore, &chain_para, 0, nullptr,
                                &raw_chain)) {
     return pop3::CertificateError(pop3::CertificateProblem::kOther,
-                                  SystemErrorText(GetLastError()));
+                                  OsErrorText(SystemError(GetLastError())));
   }
   std::unique_ptr<const CERT_CHAIN_CONTEXT, ChainFree> chain(raw_chain);
   if (pop3::Status s = ChainProblem(chain->TrustStatus.dwErrorStatus); !s.ok()) return s;
 
-  std::wstring name = Widen(host);
+  std::wstring name = pelimo::win32::ToWide(host);
   SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
   ssl.cbSize = sizeof ssl;
   ssl.dwAuthType = AUTHTYPE_SERVER;
@@ -220,10 +222,10 @@ pop3::Status VerifyServerCertificate(CtxtHandle* context, const std::string& hos
   if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain.get(), &policy,
                                         &status)) {
     return pop3::CertificateError(pop3::CertificateProblem::kOther,
-                                  SystemErrorText(GetLastError()));
+                                  OsErrorText(SystemError(GetLastError())));
   }
   if (status.dwError != 0) {
-    return pop3::CertificateError(ProblemOf(status.dwError), SystemErrorText(status.dwError));
+    return pop3::CertificateError(ProblemOf(status.dwError), OsErrorText(SystemError(status.dwError)));
   }
   return {};
 }
@@ -452,7 +454,7 @@ pop3::Result<std::unique_ptr<pop3::Transport>> OpenTlsTransport(
   if (status != SEC_E_OK) return pop3::TlsError(StatusText(status));
   credentials.valid = true;
 
-  std::wstring target = Widen(options.host);
+  std::wstring target = pelimo::win32::ToWide(options.host);
   const Clock::time_point deadline = Clock::now() + options.timeout;
   Context context;
   std::string incoming;

@@ -36,6 +36,22 @@ TEST(OsErrorTextWin32, SystemErrorCodesInOurWords) {
       OsErrorText(std::error_code(ERROR_BAD_NETPATH, std::system_category()));
   EXPECT_NE(other.find("(エラー 53)"), std::string::npos) << other;
   EXPECT_GT(other.size(), std::string(" (エラー 53)").size()) << other;
+
+  // The socket and TLS code report through the same helper: Winsock codes are decimal, the
+  // HRESULT-style statuses of SSPI and the certificate checks hex, as their documentation lists them.
+  const struct {
+    long code;
+    const char* number;
+  } numbered[] = {
+      {10061, "(エラー 10061)"},  // WSAECONNREFUSED
+      {static_cast<long>(0x80090325), "(エラー 0x80090325)"},  // SEC_E_UNTRUSTED_ROOT
+      {static_cast<long>(0x800B0101), "(エラー 0x800B0101)"},  // CERT_E_EXPIRED
+  };
+  for (const auto& c : numbered) {
+    const std::string text = OsErrorText(SystemError(c.code));
+    EXPECT_NE(text.find(c.number), std::string::npos) << text;
+    EXPECT_EQ(text.find("-"), std::string::npos) << text;
+  }
 }
 
 // Another program holds the file open without sharing (an editor, a backup tool).
