@@ -50,7 +50,8 @@ void UpdateDownload::btnYESClick() {
   update_.DownloadSha256 = info.downloadSha256;
   update_.NoticeUrl = info.noticeUrl;
   if (!info.newer) {
-    prompts_.Show(MessageKind::Information, kNewestInstalledText);
+    if (info.found) prompts_.Show(MessageKind::Information, kNewestInstalledText);
+    else prompts_.Show(MessageKind::Warning, kUpdateCheckFailedText);
     DeleteUpdateInfoCopy(copy);
     view_.Close();
     return;

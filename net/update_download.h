@@ -3,6 +3,7 @@
 // new setup package. The window (ui/win32/update) draws and forwards its events here.
 //
 //   asking --Yes--> checking --no newer version--> "最新バージョンがインストールされています。", closed
+//                      |     --no server gave the file--> kUpdateCheckFailedText, closed
 //                      |
 //                      +--> downloading --done, digest right--> setup started, program closing
 //                               |        --broken, no length, wrong digest, not https--> failed
@@ -27,6 +28,10 @@ inline constexpr const char* kUpdateYesCaption = "はい（&Y)";
 inline constexpr const char* kUpdateNoCaption = "いいえ(&N)";
 inline constexpr const char* kUpdateCancelCaption = "中止(&S)";
 inline constexpr const char* kNewestInstalledText = "最新バージョンがインストールされています。";
+// When no server gave the update information, nothing is known about the newest version;
+// saying that the newest one is installed would hide a failed check.
+inline constexpr const char* kUpdateCheckFailedText =
+    "最新バージョンを確認できませんでした。インターネットへの接続とプロキシの設定を確かめてください。";
 inline constexpr const char* kStartingSetupText = "現在起動している Pelimoを終了して、セットアップを開始します。";
 inline constexpr const char* kDownloadFailedText = "ダウンロードに失敗しました。";
 inline constexpr const char* kDownloadCancelledText = "ダウンロードを中止しました。";

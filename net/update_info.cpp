@@ -57,6 +57,7 @@ void ReadOnce(const NetContext& net, const std::string& url, const std::string& 
               std::string_view currentVersion, UpdateInfo& info) {
   const auto doc = FetchUpdateFile(net, url, localPath);
   if (!doc) return;
+  if (doc->Read("Ver", "Update")) info.found = true;
   info.serverVersion = ReadValue(*doc, "Ver", "Update", "100");
   info.downloadUrl = ReadValue(*doc, "URL", "URL", "");
   info.downloadSha256 = ReadValue(*doc, "URL", "SHA256", "");

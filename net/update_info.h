@@ -41,6 +41,9 @@ struct NetContext {
 // The values read from the update information.
 struct UpdateInfo {
   bool newer = false;  // the server's version is newer than ours
+  // Some endpoint answered with the file itself (it names a version). Without that nothing
+  // is known about the newest version: no server answered, or each gave something else.
+  bool found = false;
   std::string serverVersion;
   std::string downloadUrl;
   std::string downloadSha256;

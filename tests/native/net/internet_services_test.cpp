@@ -28,6 +28,7 @@ struct Shown {
   MessageKind kind;
   std::string text;
   bool operator==(const Shown&) const = default;
+  friend void PrintTo(const Shown& s, std::ostream* out) { *out << static_cast<int>(s.kind) << " \"" << s.text << '"'; }
 };
 
 class RecordingPrompts final : public Prompts {
@@ -455,6 +456,44 @@ TEST_F(UpdateDownloadTest, CancelLeavesNothingBehind) {
   EXPECT_FALSE(FileExists(download.DownloadPath()));
   EXPECT_FALSE(FileExists(net.UpdateInfoCopyPath()));
   EXPECT_TRUE(fs::is_empty(temp_));
+}
+
+// "Newest installed" is said only when a server gave the file; a check that learnt nothing
+// says so, whatever the reason.
+TEST_F(UpdateDownloadTest, NoAnswerIsAFailedCheckNotTheNewestVersion) {
+  const struct {
+    const char* what;
+    const char* primary;   // nullptr: not published (the server answers 404)
+    const char* fallback;
+    bool serverDown;
+    Shown expected;
+  } cases[] = {
+      {"no server answers", nullptr, nullptr, true, {MessageKind::Warning, kUpdateCheckFailedText}},
+      {"both give an error page", nullptr, nullptr, false, {MessageKind::Warning, kUpdateCheckFailedText}},
+      {"an answer that is not the file", "<html>maintenance</html>", "<html>maintenance</html>", false,
+       {MessageKind::Warning, kUpdateCheckFailedText}},
+      {"only the fallback gives it", nullptr, "[Ver]\r\nUpdate=178\r\n[URL]\r\nURL=https://dl/s.exe\r\n", false,
+       {MessageKind::Information, kNewestInstalledText}},
+      {"the primary without URL", "[Ver]\r\nUpdate=150\r\n", nullptr, false,
+       {MessageKind::Information, kNewestInstalledText}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server().Remove("/Pelu.ini");
+    server().Remove("/fallback/Pelu.ini");
+    if (c.primary) server().Put("/Pelu.ini", c.primary);
+    if (c.fallback) server().Put("/fallback/Pelu.ini", c.fallback);
+    // Port 1 on loopback: nobody listens, the connection is refused at once.
+    const NetContext net = Context(c.serverDown ? "http://127.0.0.1:1" : server().HttpBase());
+    FakeDialog dialog;
+    RecordingPrompts prompts;
+    UpdateState update;
+    UpdateDownload download(dialog, prompts, dialog, net, update);
+    download.btnYESClick();
+    EXPECT_EQ(prompts.shown, std::vector<Shown>{c.expected});
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"checking", "closed"}));
+    EXPECT_TRUE(fs::is_empty(temp_));
+  }
 }
 
 TEST_F(UpdateDownloadTest, NewestInstalledOrEscapeAtTheQuestion) {
