@@ -3,10 +3,10 @@
 // spam and error-log buttons on real files, and the pages as these handlers leave them.
 #include <windows.h>
 #include <commctrl.h>
+#include <imm.h>
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 
 #include "core/files.h"
@@ -14,7 +14,9 @@
 #include "core/settings/settings_file.h"
 #include "core/text/cp932.h"
 #include "tests/support/win32_files.h"
+#include "tests/win32/settei/settei_fixture.h"
 #include "ui/win32/base/controls.h"
+#include "ui/win32/base/text_control_extras.h"
 #include "ui/win32/settings/account_page.h"
 #include "ui/win32/settings/form_settei.h"
 #include "ui/win32/settings/open_settings.h"
@@ -23,86 +25,25 @@
 namespace pelimo {
 namespace {
 
+using test::Click;
+using test::Enabled;
 using test::ReadFile;
+using test::RunModal;
+using test::Screenshot;
+using test::Strings;
+using test::Type;
+using test::Visible;
 using test::WriteFile;
-using Strings = std::vector<std::string>;
 
-class ScriptedPrompts : public Prompts {
- public:
-  void Show(MessageKind, std::string_view text) override { shown.emplace_back(text); }
-  bool AskYesNo(std::string_view text) override {
-    asked.emplace_back(text);
-    if (answers.empty()) return false;
-    const bool answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  Strings shown;
-  Strings asked;
-  std::deque<bool> answers;
-};
-
-class PlainSystem : public SettingsSystem {
- public:
-  std::string DefaultMailerPath() override { return ""; }
-  int MonitorCount() override { return 1; }
-  bool FileExists(const std::string& path) override { return pelimo::FileExists(path); }
-};
-
-std::function<void()>* g_steps = nullptr;
-void CALLBACK RunSteps(HWND, UINT, UINT_PTR timer, DWORD) {
-  ::KillTimer(nullptr, timer);
-  if (g_steps != nullptr) {
-    auto steps = *g_steps;
-    g_steps = nullptr;
-    steps();
-  }
-}
-
-int RunModal(win32::ModalDialog& dialog, std::function<void()> steps) {
-  g_steps = &steps;
-  ::SetTimer(nullptr, 0, 50, RunSteps);
-  return dialog.ShowModal(nullptr);
-}
-
-// With PELIMO_SETTEI_SHOTS set (screenshots.sh), waits until the desktop has been taken.
-void Screenshot(const std::string& name) {
-  const char* folder = std::getenv("PELIMO_SETTEI_SHOTS");
-  if (folder == nullptr) return;
-  const std::string base = std::string(folder) + "\\" + name;
-  WriteFile(base + ".ready", "");
-  const ULONGLONG end = ::GetTickCount64() + 20000;
-  while (!FileExists(base + ".done") && ::GetTickCount64() < end) test::Pump(50);
-}
-
-void Click(HWND parent, int id) { ::SendMessageW(::GetDlgItem(parent, id), BM_CLICK, 0, 0); }
-void Type(HWND parent, int id, const std::string& text) { win32::SetControlText(parent, id, text); }
-bool Enabled(HWND parent, int id) { return ::IsWindowEnabled(::GetDlgItem(parent, id)) != FALSE; }
-// Visible by its own style: the page around it may be hidden.
-bool Visible(HWND parent, int id) {
-  return (::GetWindowLongW(::GetDlgItem(parent, id), GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-class SetteiPages : public ::testing::Test {
+class SetteiPages : public test::SetteiFixture {
  protected:
-  SetteiPages() : folder_("pages") {
-    folders_.DataFolder = folder_.path();
-    folders_.ProgramFolder = folder_.path() + "program\\";
-    ::CreateDirectoryW(Wide(folders_.ProgramFolder).c_str(), nullptr);
+  SetteiPages() : SetteiFixture("pages", "program\\") {
     // OK wants a wave file that exists.
-    WriteFile(File("ok.wav"), "RIFF");
-    settings_.App.Sound = ShortPathName(File("ok.wav"));
+    settings_.App.Sound = Sound("ok.wav");
   }
 
   SetteiHost Host() {
-    SetteiHost host;
-    host.settings = &settings_;
-    host.folders = folders_;
-    host.system = &system_;
-    host.prompts = &prompts_;
-    host.characterLeft = [this] { return settings_.App.Left; };
-    host.fonts = Strings{"Arial", "MS UI Gothic", "ＭＳ ゴシック"};
-    host.shortPath = ShortPathName;
+    SetteiHost host = SetteiFixture::Host();
     host.setClockNow = [this] { ++clockSets_; };
     host.speakSync = [this](const std::string& phrase) {
       spoken_.push_back(phrase);
@@ -112,21 +53,6 @@ class SetteiPages : public ::testing::Test {
     return host;
   }
 
-  std::string File(const std::string& name) { return folder_.path() + name; }
-
-  // OK, with a cancel queued behind it: an OK that ends the dialog leaves the loop before the
-  // cancel is read, a refused one is cancelled (the caller sees IDCANCEL), so the modal loop
-  // always ends. The window stays visible until the loop returns, so visibility says nothing.
-  void ClickOk(TFormSettei& dialog) {
-    Click(dialog.hwnd(), TFormSettei::kBtnOK);
-    ::PostMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
-  }
-
-  test::TempFolder folder_;
-  SystemFolders folders_;
-  Settings settings_;
-  PlainSystem system_;
-  ScriptedPrompts prompts_;
   int clockSets_ = 0;
   Strings spoken_;
 };
@@ -155,12 +81,19 @@ TEST_F(SetteiPages, DependentControlsRestoreButtonsAndTests) {
     EXPECT_TRUE(Enabled(chara, kChkMostTopFukidasi));
     EXPECT_FALSE(win32::IsChecked(chara, kChkMostTopFukidasi));
 
+    // Counts only: the "all accounts" box shows, the shortening example does not.
     const HWND balloon = dialog.FindPage("Fukidasi")->hwnd();
     EXPECT_TRUE(Visible(balloon, kChkKensuALL));
+    EXPECT_FALSE(Visible(balloon, kPnlScroll));
     EXPECT_FALSE(Enabled(balloon, kEditDblTime));
     Click(balloon, kChkKensu);
     EXPECT_FALSE(Visible(balloon, kChkKensuALL));
     EXPECT_FALSE(win32::IsChecked(balloon, kChkKensuALL));
+    EXPECT_TRUE(Visible(balloon, kPnlScroll));
+    Click(balloon, kChkKensu);
+    EXPECT_TRUE(Visible(balloon, kChkKensuALL));
+    EXPECT_FALSE(win32::IsChecked(balloon, kChkKensuALL)) << "cleared for good, not hidden";
+    EXPECT_FALSE(Visible(balloon, kPnlScroll));
     Click(balloon, kChkDblTime);
     EXPECT_TRUE(Enabled(balloon, kEditDblTime));
 
@@ -183,7 +116,7 @@ TEST_F(SetteiPages, DependentControlsRestoreButtonsAndTests) {
     Type(music, kEdtSpeechOn, "xx");
     Click(music, kBtnSpeechOn);
     EXPECT_EQ(spoken_, (Strings{"めーるが とど^いて いま^す。", "xx"}));
-    EXPECT_EQ(prompts_.shown,
+    EXPECT_EQ(prompts_.ShownTexts(),
               Strings{"入力した内容が正しくありません。\r\n\r\n原因)\r\n読めない文字です"});
 
     const HWND messages = dialog.FindPage("FukidasiMsg")->hwnd();
@@ -247,6 +180,87 @@ TEST_F(SetteiPages, SpamAndErrorLogButtonsTouchOnlyTheProgramsFiles) {
   EXPECT_FALSE(FileExists(folders_.ProgramFolder + "_Error.txt"));
 }
 
+std::string ClipboardText() {
+  std::string text;
+  if (!::OpenClipboard(nullptr)) return "(clipboard busy)";
+  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      text = Narrow(chars);
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+// The pop-up menu while it shows: its entries (id and caption), then the first one chosen
+// with the keyboard.
+std::vector<std::pair<UINT, std::string>> g_menuSeen;
+void CALLBACK ChooseFirstMenuEntry(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND menuWindow = ::FindWindowW(L"#32768", nullptr);
+  if (menuWindow == nullptr || !::IsWindowVisible(menuWindow)) return;
+  ::KillTimer(nullptr, timer);
+  const HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    wchar_t caption[64] = {};
+    ::GetMenuStringW(menu, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
+    g_menuSeen.emplace_back(::GetMenuItemID(menu, i), Narrow(caption));
+  }
+  for (WPARAM key : {VK_DOWN, VK_RETURN}) {
+    ::PostMessageW(menuWindow, WM_KEYDOWN, key, 1);
+    ::PostMessageW(menuWindow, WM_KEYUP, key, 0xC0000001);
+  }
+}
+
+TEST_F(SetteiPages, TheLogsMenuCopiesTheWholeLog) {
+  SetteiHost host = Host();
+  host.checkLog = "1行目\n2行目";
+  TFormSettei dialog(std::move(host));
+  ASSERT_TRUE(win32::CopyTextToClipboard(nullptr, "before"));
+  g_menuSeen.clear();
+  RunModal(dialog, [&] {
+    dialog.ShowPage("Debug");
+    const HWND memo = ::GetDlgItem(dialog.FindPage("Debug")->hwnd(), kMemoDebug);
+    ::SetTimer(nullptr, 0, 50, ChooseFirstMenuEntry);
+    RECT box;
+    ::GetWindowRect(memo, &box);
+    // The right click's menu runs its own loop; the timer chooses the entry inside it.
+    ::SendMessageW(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo),
+                   MAKELPARAM(box.left + 20, box.top + 20));
+    test::Pump(200);
+    ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(g_menuSeen, (std::vector<std::pair<UINT, std::string>>{{kCopyItem, "Copy(&C)"}}));
+  EXPECT_EQ(ClipboardText(), "1行目\r\n2行目");
+}
+
+TEST_F(SetteiPages, TheReminderTextStartsInHiraganaAndOnlyIt) {
+  TFormSettei dialog(Host());
+  RunModal(dialog, [&] {
+    dialog.ShowPage("Schedule");
+    const HWND page = dialog.FindPage("Schedule")->hwnd();
+    const HWND memo = ::GetDlgItem(page, kOsiraseMemo);
+    const HWND sound = ::GetDlgItem(page, kEdtMusicPath3);
+    ::SetFocus(memo);
+    const HIMC memoContext = ::ImmGetContext(memo);
+    const HIMC soundContext = ::ImmGetContext(sound);
+    if (memoContext == nullptr) {
+      ADD_FAILURE() << "no input context for the reminder text";
+    } else {
+      DWORD conversion = 0, sentence = 0;
+      ASSERT_TRUE(::ImmGetConversionStatus(memoContext, &conversion, &sentence));
+      EXPECT_TRUE(::ImmGetOpenStatus(memoContext));
+      EXPECT_EQ(conversion & (IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE | IME_CMODE_KATAKANA),
+                static_cast<DWORD>(IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE));
+      // The other fields keep the thread's own context and its mode.
+      EXPECT_NE(memoContext, soundContext);
+    }
+    if (soundContext != nullptr) ::ImmReleaseContext(sound, soundContext);
+    if (memoContext != nullptr) ::ImmReleaseContext(memo, memoContext);
+    ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
+  });
+}
+
 void SetReminderTime(HWND page, int hour, int minute) {
   const HWND picker = ::GetDlgItem(page, kOsiraseDTP);
   SYSTEMTIME time{};
@@ -287,7 +301,7 @@ TEST_F(SetteiPages, ReminderAddChangeDeleteThenOkStoresTheRows) {
     ClickOk(dialog);
   });
   EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.ShownTexts().size(), 1u);
   EXPECT_EQ(Cp932ToUtf8(ReadFile(File("Schedule.lst"))), "07:00A    早起き\r\n09:15A    散歩\r\n");
 }
 
@@ -326,7 +340,7 @@ TEST_F(SetteiPages, AddListsAddDeleteThenOkStoreTheRows) {
       ClickOk(dialog);
     });
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(prompts_.shown, Strings{});
+    EXPECT_EQ(prompts_.ShownTexts(), Strings{});
     EXPECT_EQ(ReadFile(File(c.file)), "first@x.jp\r\nsecond@x.jp\r\n");
   }
 }
@@ -397,7 +411,7 @@ TEST_F(SetteiPages, EveryPagesChangeSurvivesOkReopenAndRestart) {
     ClickOk(dialog);
   });
   ASSERT_EQ(result, IDOK);
-  EXPECT_EQ(prompts_.shown, Strings{});
+  EXPECT_EQ(prompts_.ShownTexts(), Strings{});
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_NE(changed[i], before[i]) << cases[i].page << " " << cases[i].id << " did not change";
   }

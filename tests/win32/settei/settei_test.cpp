@@ -15,6 +15,7 @@
 #include "core/settings/settings_file.h"
 #include "core/text/cp932.h"
 #include "tests/support/win32_files.h"
+#include "tests/win32/settei/settei_fixture.h"
 #include "ui/win32/base/controls.h"
 #include "ui/win32/settings/form_password.h"
 #include "ui/win32/settings/form_settei.h"
@@ -24,98 +25,28 @@
 namespace pelimo {
 namespace {
 
+using test::Click;
 using test::ReadFile;
+using test::RunModal;
+using test::Screenshot;
+using test::Type;
 using test::WriteFile;
 
-class RecordingPrompts : public Prompts {
- public:
-  void Show(MessageKind kind, std::string_view text) override {
-    shown.emplace_back(kind, std::string(text));
-  }
-  bool AskYesNo(std::string_view) override { return true; }
-  std::vector<std::pair<MessageKind, std::string>> shown;
-};
-
-class PlainSystem : public SettingsSystem {
- public:
-  std::string DefaultMailerPath() override { return ""; }
-  int MonitorCount() override { return 1; }
-  bool FileExists(const std::string& path) override { return pelimo::FileExists(path); }
-};
-
-// Runs `steps` inside the dialog's modal loop once it shows; the steps end the dialog.
-std::function<void()>* g_steps = nullptr;
-void CALLBACK RunSteps(HWND, UINT, UINT_PTR timer, DWORD) {
-  ::KillTimer(nullptr, timer);
-  if (g_steps != nullptr) {
-    auto steps = *g_steps;
-    g_steps = nullptr;
-    steps();
-  }
-}
-
-int RunModal(win32::ModalDialog& dialog, std::function<void()> steps) {
-  g_steps = &steps;
-  ::SetTimer(nullptr, 0, 50, RunSteps);
-  return dialog.ShowModal(nullptr);
-}
-
-// Screenshots: with PELIMO_SETTEI_SHOTS set (settei_shots.sh), the test says which picture
-// it is ready for and waits, pumping, until the desktop has been taken.
-void Screenshot(const std::string& name) {
-  const char* folder = std::getenv("PELIMO_SETTEI_SHOTS");
-  if (folder == nullptr) return;
-  const std::string base = std::string(folder) + "\\" + name;
-  WriteFile(base + ".ready", "");
-  const ULONGLONG end = ::GetTickCount64() + 20000;
-  while (!FileExists(base + ".done") && ::GetTickCount64() < end) test::Pump(50);
-}
-
-void Click(HWND parent, int id) { ::SendMessageW(::GetDlgItem(parent, id), BM_CLICK, 0, 0); }
-void Type(HWND parent, int id, const std::string& text) { win32::SetControlText(parent, id, text); }
-
-class SetteiTest : public ::testing::Test {
+class SetteiTest : public test::SetteiFixture {
  protected:
-  SetteiTest() : folder_("settei") {
-    folders_.DataFolder = folder_.path();
-    folders_.ProgramFolder = folder_.path();
-  }
+  SetteiTest() : SetteiFixture("settei") { prompts_.unqueued = true; }
 
   SetteiHost Host() {
-    SetteiHost host;
-    host.settings = &settings_;
-    host.folders = folders_;
-    host.system = &system_;
-    host.prompts = &prompts_;
+    SetteiHost host = SetteiFixture::Host();
     host.sslAvailable = true;
     host.checkLog = "check log line 1\nline 2";
-    host.characterLeft = [this] { return settings_.App.Left; };
-    host.fonts = std::vector<std::string>{"Arial", "MS UI Gothic", "ＭＳ ゴシック"};
-    host.shortPath = ShortPathName;
     host.chooseExportFile = [this](HWND) { return exportPath_; };
     host.chooseImportFile = [this](HWND) { return importPath_; };
     return host;
   }
 
-  std::string File(const std::string& name) { return folder_.path() + name; }
+  std::vector<std::string> Messages() const { return prompts_.ShownTexts(); }
 
-  // A wave file that exists, named by its short form (what the store step keeps).
-  std::string Sound(const std::string& name) {
-    WriteFile(File(name), "RIFF");
-    return ShortPathName(File(name));
-  }
-
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> texts;
-    for (const auto& [kind, text] : prompts_.shown) texts.push_back(text);
-    return texts;
-  }
-
-  test::TempFolder folder_;
-  SystemFolders folders_;
-  Settings settings_;
-  PlainSystem system_;
-  RecordingPrompts prompts_;
   std::string exportPath_;
   std::string importPath_;
 };
@@ -288,7 +219,9 @@ TEST_F(SetteiTest, ChecksShowTheirMessagePageTabAndFocus) {
       EXPECT_EQ(dialog.ActivePageName(), c.page);
       EXPECT_EQ(dialog.SelectedNodePage(), c.page) << "the tree's highlight follows the page";
       EXPECT_EQ(dialog.accountPage().ActiveTab(), c.tab);
-      if (c.focusId != 0) EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), c.focusId);
+      if (c.focusId != 0) {
+        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), c.focusId);
+      }
       EXPECT_NE(dialog.hwnd(), nullptr);  // still open
       Click(dialog.hwnd(), IDCANCEL);
     });

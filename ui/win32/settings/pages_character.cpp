@@ -87,17 +87,29 @@ class CharaPage final : public SettingsPage {
 // ---- Fukidasi
 constexpr ControlSpec kFukidasiControls[] = {
     {ControlKind::CheckBox, kChkKenmei, "メールの件名 && 送信者を短く表示する", {16, 26, 424, 46}},
-    {ControlKind::CheckBox, kChkKensu, "吹き出しに、件名・送信者名を表示せずに、件数だけ表示する", {16, 52, 424, 72}},
-    {ControlKind::CheckBox, kChkKensuALL, "すべてのアカウントの件数をまとめて表示する", {32, 74, 424, 94}},
-    {ControlKind::CheckBox, kChkNoMailFukidasi, "ソフト起動時に着信メールが無いときでも吹きだしに表示する", {16, 100, 424, 120}},
-    {ControlKind::CheckBox, kChkKidoku, "既読メールは吹きだしに表示しない", {16, 126, 424, 146}},
-    {ControlKind::Label, 0, "メールソフトの設定に、「サーバーに残す」という設定をしている時、既読メールを吹きだしに表示しないようにします。", {32, 148, 424, 184}},
-    {ControlKind::Label, 0, "※注意　一部サーバーでは、正常に動作しません", {32, 186, 424, 204}},
-    {ControlKind::Label, 0, "例) Yahoo , Gmail , Hotmail なども正常に動作しません", {32, 206, 424, 224}},
-    {ControlKind::CheckBox, kChkDblTime, "キャラクターをダブルクリックした時の吹きだしの表示時間", {16, 236, 424, 256}},
-    {ControlKind::Edit, kEditDblTime, "", {32, 260, 86, 284}},
+    // What shortening does, shown while single messages are listed (filled in OnInit).
+    {ControlKind::Label, kPnlScroll, "", {32, 48, 424, 152}, SS_SUNKEN},
+    {ControlKind::CheckBox, kChkKensu, "吹き出しに、件名・送信者名を表示せずに、件数だけ表示する", {16, 158, 424, 178}},
+    {ControlKind::CheckBox, kChkKensuALL, "すべてのアカウントの件数をまとめて表示する", {32, 180, 424, 200}},
+    {ControlKind::CheckBox, kChkNoMailFukidasi, "ソフト起動時に着信メールが無いときでも吹きだしに表示する", {16, 206, 424, 226}},
+    {ControlKind::CheckBox, kChkKidoku, "既読メールは吹きだしに表示しない", {16, 232, 424, 252}},
+    {ControlKind::Label, 0, "メールソフトの設定に、「サーバーに残す」という設定をしている時、既読メールを吹きだしに表示しないようにします。", {32, 254, 424, 290}},
+    {ControlKind::Label, 0, "※注意　一部サーバーでは、正常に動作しません", {32, 292, 424, 310}},
+    {ControlKind::Label, 0, "例) Yahoo , Gmail , Hotmail なども正常に動作しません", {32, 312, 424, 330}},
+    {ControlKind::CheckBox, kChkDblTime, "キャラクターをダブルクリックした時の吹きだしの表示時間", {16, 340, 424, 360}},
+    {ControlKind::Edit, kEditDblTime, "", {32, 364, 86, 388}},
     {ControlKind::UpDown, kUpDown, "", {0, 0, 0, 0}},
-    {ControlKind::Label, 0, "秒", {90, 264, 120, 282}},
+    {ControlKind::Label, 0, "秒", {90, 368, 120, 386}},
+};
+// The lines inside pnlScroll, in the panel's own coordinates: a long subject and a long
+// address above the forms the balloon shortens them to.
+constexpr ControlSpec kShorteningExample[] = {
+    {ControlKind::Label, 0, "『？？？？？？』ダウンロード販売10%OFF期間限定キャンペーン", {6, 2, 386, 18}},
+    {ControlKind::Label, 0, "↓", {6, 18, 386, 34}},
+    {ControlKind::Label, 0, "『？？？？？？』ダウンロード販売10%OFF......", {6, 34, 386, 50}},
+    {ControlKind::Label, 0, "??????????????????????????????@?????????.??.??", {6, 52, 386, 68}},
+    {ControlKind::Label, 0, "↓", {6, 68, 386, 84}},
+    {ControlKind::Label, 0, "????????????????????......", {6, 84, 386, 100}},
 };
 constexpr win32::Binding<A> kFukidasiApp[] = {
     win32::BindCheck(kChkKenmei, &A::Kenmei),
@@ -113,7 +125,7 @@ constexpr win32::Binding<SettingsDraft> kFukidasiDraft[] = {
 constexpr NamedControl kFukidasiNames[] = {
     {"chkKenmei", kChkKenmei}, {"chkKensu", kChkKensu}, {"chkKensuALL", kChkKensuALL},
     {"chkNoMailFukidasi", kChkNoMailFukidasi}, {"chkKidoku", kChkKidoku},
-    {"chkDblTime", kChkDblTime}, {"EditDblTime", kEditDblTime},
+    {"chkDblTime", kChkDblTime}, {"EditDblTime", kEditDblTime}, {"pnlScroll", kPnlScroll},
 };
 constexpr PageTable kFukidasi{"Fukidasi", "吹きだしの設定", kFukidasiControls, kFukidasiApp,
                               kFukidasiDraft, kFukidasiNames, {}};
@@ -125,14 +137,15 @@ class FukidasiPage final : public SettingsPage {
   void Fill() override {
     SettingsPage::Fill();
     // Filling shows and enables; what is checked stays as stored.
-    ::ShowWindow(::GetDlgItem(hwnd(), kChkKensuALL),
-                 win32::IsChecked(hwnd(), kChkKensu) ? SW_SHOW : SW_HIDE);
+    ShowCountOnly(CountOnlyDependents(win32::IsChecked(hwnd(), kChkKensu),
+                                      win32::IsChecked(hwnd(), kChkKensuALL)));
     ApplyDblTime();
   }
 
  protected:
   void OnInit() override {
     ::SendDlgItemMessageW(hwnd(), kUpDown, UDM_SETRANGE32, 1, 60);
+    win32::CreateControls(::GetDlgItem(hwnd(), kPnlScroll), kShorteningExample);
     SettingsPage::OnInit();
   }
 
@@ -142,7 +155,7 @@ class FukidasiPage final : public SettingsPage {
       const CountOnlyControls state = CountOnlyDependents(win32::IsChecked(hwnd(), kChkKensu),
                                                           win32::IsChecked(hwnd(), kChkKensuALL));
       win32::SetChecked(hwnd(), kChkKensuALL, state.allAccountsChecked);
-      ::ShowWindow(::GetDlgItem(hwnd(), kChkKensuALL), state.allAccountsVisible ? SW_SHOW : SW_HIDE);
+      ShowCountOnly(state);
       return true;
     }
     if (id == kChkDblTime) {
@@ -153,6 +166,11 @@ class FukidasiPage final : public SettingsPage {
   }
 
  private:
+  void ShowCountOnly(const CountOnlyControls& state) {
+    ::ShowWindow(::GetDlgItem(hwnd(), kPnlScroll), state.exampleVisible ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(::GetDlgItem(hwnd(), kChkKensuALL), state.allAccountsVisible ? SW_SHOW : SW_HIDE);
+  }
+
   void ApplyDblTime() {
     const bool enabled = win32::IsChecked(hwnd(), kChkDblTime);
     win32::EnableControl(hwnd(), kEditDblTime, enabled);

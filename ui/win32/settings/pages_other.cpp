@@ -9,6 +9,7 @@
 #include "core/text/cp932.h"
 #include "ui/win32/base/controls.h"
 #include "ui/win32/base/japanese_font.h"
+#include "ui/win32/base/text_control_extras.h"
 #include "ui/win32/settings/entry_list_controls.h"
 #include "ui/win32/settings/settings_pages.h"
 #include "ui/win32/settings/sound_controls.h"
@@ -365,6 +366,8 @@ class SchedulePage final : public SettingsPage {
       // The list shows the label; the code letter at byte 20 stays out of sight.
       win32::AddComboItem(hwnd(), kCboWeek, choice);
     }
+    // Reminders are written in Japanese: the text field starts with the IME on, in hiragana.
+    win32::StartInHiragana(::GetDlgItem(hwnd(), kOsiraseMemo));
     SettingsPage::OnInit();
     win32::SetComboIndex(hwnd(), kCboWeek, 0);
   }
@@ -524,9 +527,17 @@ class DebugPage final : public SettingsPage {
       text += c;
     }
     win32::SetControlText(hwnd(), kMemoDebug, text);
+    // The log is read-only; its one menu entry copies all of it, so a user can paste the
+    // whole log into a mail without selecting it first.
+    static constexpr win32::MenuEntry kMenu[] = {{kCopyItem, "Copy(&C)"}};
+    win32::ReplaceContextMenu(::GetDlgItem(hwnd(), kMemoDebug), hwnd(), kMenu);
   }
 
   bool OnCommand(int id, int code) override {
+    if (id == kCopyItem) {
+      win32::CopyTextToClipboard(hwnd(), win32::ControlText(hwnd(), kMemoDebug));
+      return true;
+    }
     if (code != BN_CLICKED || services_.prompts == nullptr || services_.files == nullptr) {
       return SettingsPage::OnCommand(id, code);
     }

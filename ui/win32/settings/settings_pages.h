@@ -38,7 +38,7 @@ enum PageControlId : int {
   kChkMostTop = 1471, kChkMostTopFukidasi, kAlphaBar,
   // Fukidasi
   kChkKenmei = 1481, kChkKensu, kChkKensuALL, kChkNoMailFukidasi, kChkKidoku, kChkDblTime,
-  kEditDblTime, kUpDown,
+  kEditDblTime, kUpDown, kPnlScroll,
   // FukidasiMsg
   kEdtNoMail = 1491, kEdtAnyMail, kEdtVerUp, kEdtNonKenmei, kBtnNoMailDefault, kBtnAnyMailDefault,
   kBtnVerUpDefault, kBtnNonKenmeiDefault,
@@ -60,7 +60,7 @@ enum PageControlId : int {
   kListView = 1571, kChkOsirase, kEdtMusicPath3, kBtnMusic3, kBtnSound3, kBtnSoundStop3,
   kOsiraseDTP, kCboWeek, kOsiraseMemo, kBtnOsiraseOK, kBtnOsiraseUpdate, kBtnOsiraseNG,
   // Debug
-  kMemoDebug = 1591, kBtnErrorLog, kBtnErrorLogDel,
+  kMemoDebug = 1591, kBtnErrorLog, kBtnErrorLogDel, kCopyItem,
 };
 
 // What the pages need from the dialog around them.
