@@ -1,12 +1,8 @@
-// The main program, found by its window: the class of its character window and its title.
-// Both are needed, since other windows may well be titled "Pelimo" (a folder view of the
-// install folder, for one).
+// The main program, found by its window: the class of its character window and its title
+// (core/app/program_identity.h).
 #pragma once
 
 namespace pelimo::setup::win32 {
-
-inline constexpr const wchar_t* kMainProgramClass = L"TFormMain";
-inline constexpr const wchar_t* kMainProgramTitle = L"Pelimo";
 
 // Asks a running main program to close and waits until its window is gone, for at most
 // `timeoutMs` (a program held up by one of its dialogs then keeps running, and copying its

@@ -1,4 +1,5 @@
-// Pelimo.exe: one character per user session.
+// Pelimo.exe: one character per user session. This is where the program's real services are
+// made (RealServices) and handed to the main window.
 //
 // Test-only override, never set by users: PELIMO_DATA_DIR names a folder to use instead of
 // the "Pelimo" folder under the user's application data, so that tests run against their own
@@ -6,9 +7,12 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <optional>
 
-#include "ui/win32/form_main.h"
+#include "core/app/program_identity.h"
 #include "platform/win32/wide.h"
+#include "ui/win32/main_window/form_main.h"
+#include "ui/win32/main_window/real_services.h"
 
 namespace {
 
@@ -38,7 +42,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   pelimo::FormMainOptions options;
   options.dataFolder = DataFolderOverride();
   options.loadSpeech = pelimo::LoadSpeechLibrary;
+  // Declared first so that the services outlive the window that uses them.
+  std::optional<pelimo::RealServices> services;
   pelimo::TFormMain form(instance, std::move(options));
+  services.emplace(form);
   if (form.Create() == nullptr) return 1;
 
   MSG msg;

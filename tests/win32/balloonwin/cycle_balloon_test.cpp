@@ -10,7 +10,8 @@
 #include "support.h"
 #include "ui/win32/balloon/form_message.h"
 #include "ui/win32/base/app_error.h"
-#include "ui/win32/form_main.h"
+#include "ui/win32/main_window/form_main.h"
+#include "ui/win32/main_window/real_services.h"
 
 namespace pelimo {
 namespace {
@@ -63,6 +64,7 @@ class CycleBalloonTest : public ::testing::Test {
     options.firstActivation = false;
     options.quitOnDestroy = false;
     form_ = std::make_unique<TFormMain>(GetModuleHandleW(nullptr), std::move(options));
+    real_.emplace(*form_);
     accounts_.state = &form_->state;
     FormMessageServices services;
     services.audio = &audio_;
@@ -113,6 +115,7 @@ class CycleBalloonTest : public ::testing::Test {
   test::RecordingSpeech speech_;
   test::FakeOutside outside_;
   test::QuickPacer pacer_;
+  std::optional<RealServices> real_;
   std::unique_ptr<TFormMain> form_;
   std::unique_ptr<FormMessageBalloon> balloon_;
   std::function<void(TFormMessage&)> onShown_;

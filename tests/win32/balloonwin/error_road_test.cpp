@@ -11,7 +11,8 @@
 #include "core/settings/settings_file.h"
 #include "support.h"
 #include "ui/win32/balloon/ask_with_check_box.h"
-#include "ui/win32/form_main.h"
+#include "ui/win32/main_window/form_main.h"
+#include "ui/win32/main_window/real_services.h"
 #include "platform/win32/wide.h"
 
 namespace pelimo {
@@ -97,7 +98,9 @@ TEST(ErrorRoad, AFailedSaveInsideTheBalloonIsLoggedAndTheProgramRunsOn) {
   options.dataFolder = data.path();
   options.firstActivation = false;
   options.quitOnDestroy = false;
+  std::optional<RealServices> real;  // the message boxes and the balloon, outliving the form
   TFormMain form(GetModuleHandleW(nullptr), std::move(options));
+  real.emplace(form);
   ASSERT_NE(form.Create(), nullptr);
   accounts.state = &form.state;
 

@@ -9,7 +9,9 @@
 #include "core/text/cp932.h"
 #include "test_support.h"
 #include "platform/win32/wide.h"
-#include "ui/win32/form_main.h"
+#include "ui/win32/main_window/character.h"
+#include "ui/win32/main_window/form_main.h"
+#include "ui/win32/main_window/real_services.h"
 
 namespace pelimo {
 namespace {
@@ -88,6 +90,7 @@ class FormTest : public ::testing::Test {
     options.quitOnDestroy = false;
     adjust(options);
     form_ = std::make_unique<TFormMain>(GetModuleHandleW(nullptr), std::move(options));
+    real_.emplace(*form_);
     balloon_.state = &form_->state;
     ASSERT_NE(form_->Create(), nullptr);
     hwnd_ = form_->hwnd();
@@ -116,6 +119,9 @@ class FormTest : public ::testing::Test {
   test::FixedConnection connection_;
   test::NoWait wait_;
   CountingBalloon balloon_;
+  // The rest real (the HTTP client and the rest of the internet services, the balloon where a
+  // test asks for it); declared before the form, which uses them to its end.
+  std::optional<RealServices> real_;
   std::unique_ptr<TFormMain> form_;
   HWND hwnd_ = nullptr;
 };

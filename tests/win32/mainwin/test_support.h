@@ -13,7 +13,7 @@
 #include "check/cycle/ports.h"
 #include "core/app/prompts.h"
 #include "tests/support/win32_files.h"
-#include "ui/win32/picture_chooser.h"
+#include "ui/win32/main_window/picture_chooser.h"
 
 namespace pelimo::test {
 

@@ -12,7 +12,8 @@
 
 #include "core/files.h"
 #include "tests/support/win32_files.h"
-#include "ui/win32/form_main.h"
+#include "ui/win32/main_window/form_main.h"
+#include "ui/win32/main_window/real_services.h"
 #include "ui/win32/settings/account_page.h"
 #include "ui/win32/settings/form_password.h"
 #include "ui/win32/wide.h"
@@ -99,6 +100,7 @@ class GateTest : public ::testing::Test {
     options.firstActivation = false;
     options.quitOnDestroy = false;
     form_ = std::make_unique<TFormMain>(::GetModuleHandleW(nullptr), std::move(options));
+    real_.emplace(*form_);
     balloon_.state = &form_->state;
     ASSERT_NE(form_->Create(), nullptr);
     test::Pump();
@@ -126,6 +128,7 @@ class GateTest : public ::testing::Test {
   Connected connection_;
   NoWait wait_;
   NoBalloon balloon_;
+  std::optional<RealServices> real_;
   std::unique_ptr<TFormMain> form_;
 };
 

@@ -3,7 +3,7 @@
 #include "core/files.h"
 #include "core/lists/list_file.h"
 #include "core/settings/password_gate.h"
-#include "ui/win32/form_main.h"
+#include "ui/win32/main_window/form_main.h"
 #include "ui/win32/mail_list/form_detail.h"
 #include "ui/win32/settings/form_password.h"
 #include "ui/win32/settings/form_settei.h"

@@ -1,4 +1,4 @@
-#include "ui/win32/picture.h"
+#include "ui/win32/main_window/picture.h"
 
 #include <wincodec.h>
 

@@ -1,12 +1,16 @@
-// TFormMain, the main window: the character standing on the taskbar. It owns everything that
-// lives for the whole run (settings, folders, the reminder list, the check cycle and its
-// state, the two timers) and is the Win32 side of the cycle's ports.
+// TFormMain, the main window: the character standing on the taskbar. It owns the run's state
+// (run_state.h) and everything else that lives for the whole run (the check cycle, the account
+// sessions, the two timers, the speech library), and is the Win32 side of the cycle's ports.
 //
-//   FormCreate      folders, the one-time move, settings, picture, shape, position
-//   FormActivate    the first activation: after WaitTime seconds the first check
-//   TimerTimer      every 250 ms: taskbar, hint, reminders, keeping within the desktop
-//   MailTimerTimer  every Kankaku minutes: one check cycle
-//   LogAppException every error that leaves a handler: one log line, then the re-arming
+// Where each job lives:
+//   form_main.cpp       the window: its messages, the timers, the hint, dragging and Left, the
+//                       window order, closing
+//   start_up.cpp        Create and FormCreate (folders, settings, picture, shape, place) and the
+//                       first activation (WaitTime, then the first check)
+//   character.cpp       the character picture, and its change with undo
+//   menu.h / menu.cpp   the menu: the table from command to handler, and the handlers
+//   cycle_services.cpp  what the check cycle asks of the window, and LogAppException
+//   real_services.h     the real services of a run, made by main.cpp
 #pragma once
 
 #include <windows.h>
@@ -15,61 +19,55 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/cycle/check_cycle.h"
 #include "check/cycle/ports.h"
-#include "check/cycle_state.h"
 #include "check/filter/spam_archive.h"
 #include "check/session/account_session.h"
-#include "core/app/folders.h"
-#include "core/app/main_timer.h"
 #include "core/app/prompts.h"
-#include "core/settings/settings.h"
 #include "net/http.h"
 #include "net/update_info.h"
 #include "platform/clock_setter.h"
+#include "platform/speech_library.h"
 #include "platform/win32/handles.h"
 #include "ui/win32/base/app_error.h"
 #include "ui/win32/base/window.h"
-#include "ui/win32/message_prompts.h"
-#include "ui/win32/picture.h"
-#include "ui/win32/picture_chooser.h"
-#include "ui/win32/side_bar_menu.h"
-#include "platform/speech_library.h"
+#include "ui/win32/main_window/menu.h"
+#include "ui/win32/main_window/picture.h"
+#include "ui/win32/main_window/picture_chooser.h"
+#include "ui/win32/main_window/run_state.h"
+#include "ui/win32/main_window/side_bar_menu.h"
 
 namespace pelimo {
 
-// The caption a second start and the setup program look for.
-inline constexpr const wchar_t* kMainWindowTitle = L"Pelimo";
-inline constexpr const wchar_t* kMainWindowClass = L"TFormMain";
-
-// Menu commands, in menu order.
-enum MenuCommand : UINT {
-  kCmdSettings = 100,
-  kCmdChangeCharacter,
-  kCmdNotices,
-  kCmdUpdateCheck,
-  kCmdVersion,
-  kCmdHelp,
-  kCmdExit,
-};
-
-inline constexpr const char* kNotReadyText = "この機能はまだ準備中です";
-inline constexpr const char* kCharacterQuestion = "キャラクターが、正しく表示されていますか？";
-
-// What a run gets from outside. Everything left empty takes the real thing; tests put their
-// own answers in.
+// What a run gets from outside. The form makes none of these itself: main.cpp hands it the
+// real ones (RealServices), tests put their own in and let RealServices fill in the rest.
+// Every service must be set when Create runs.
 struct FormMainOptions {
   Prompts* prompts = nullptr;
   PictureChooser* chooser = nullptr;
+  // Null: the account sessions the form makes once the data folder is known, from the
+  // connector, the text width and the archive clock below.
   AccountChecker* accounts = nullptr;
   BalloonWindow* balloon = nullptr;
   ConnectionQuery* connection = nullptr;
   PumpingWait* wait = nullptr;
+  LogClock* logClock = nullptr;
+  pop3::Connector* connector = nullptr;
+  TextWidth* textWidth = nullptr;
+  ArchiveClock* archiveClock = nullptr;
+  // The internet services: the HTTP client, where it goes, the clock it sets and the shell
+  // that opens a downloaded setup or the web site.
+  net::HttpClient* http = nullptr;
+  std::optional<net::Endpoints> endpoints;
+  platform::LocalClockSetter* clock = nullptr;
+  std::function<void(const std::string&)> openWithShell;
   // Loads the speech library; throws when it cannot (start-up goes on without speech).
   // Empty: no speech library is looked for.
   std::function<std::unique_ptr<SpeechLibrary>()> loadSpeech;
+
   // Milliseconds in one second of WaitTime (tests shorten the wait of the first activation).
   int waitSecondMs = 1000;
   // Replaces the data folder under the user's application-data folder.
@@ -79,17 +77,10 @@ struct FormMainOptions {
   bool firstActivation = true;
   // Ends the thread's message loop when the window is destroyed.
   bool quitOnDestroy = true;
-  // The internet services: the HTTP client, where it goes, the clock it sets and the shell
-  // that opens a downloaded setup or the web site. Empty: WinInet, the deployment
-  // addresses, the system clock, ShellExecute. Tests point them at a loopback server and
-  // record the rest.
-  net::HttpClient* http = nullptr;
-  std::optional<net::Endpoints> endpoints;
-  platform::LocalClockSetter* clock = nullptr;
-  std::function<void(const std::string&)> openWithShell;
 };
 
 class TFormMain final : public win32::Window,
+                        public RunState,
                         public MailTimerControl,
                         public WaitCursor,
                         public CharacterWindow,
@@ -103,18 +94,10 @@ class TFormMain final : public win32::Window,
   TFormMain& operator=(const TFormMain&) = delete;
 
   // Creates the window, runs FormCreate and shows the window. Null when the window cannot be
-  // created at all.
+  // created at all. Throws std::logic_error when a service is missing.
   HWND Create();
 
-  // The run's state, read and written by the other windows of the program.
-  Folders folders;
-  Settings settings;
-  CycleState state;
-  std::vector<std::string> ScheduleList;
-  std::string LastReminderMinute;
-  bool SslAvailable = false;
   bool FirstActivation = false;
-  bool Exiting = false;
   int PictureWidth = 0;
   int PictureHeight = 0;
   // The shape handed to the window system (owned by it; kept only to know it is set).
@@ -127,20 +110,32 @@ class TFormMain final : public win32::Window,
   const Picture& picture() const { return *picture_; }
   // The message boxes and questions of this run (real boxes, or a test's answers).
   Prompts* prompts() const { return options_.prompts; }
+  // The services before Create, for RealServices to fill in what is still empty.
+  FormMainOptions& services() { return options_; }
 
-  // Handlers.
+  // start_up.cpp
   void FormCreate();
   void FormActivate();
+
+  // form_main.cpp
   bool FormCloseQuery();
   void FormDestroy();
   void TimerTimer();
   void ImageMouseMove(bool leftButtonDown);
   // Writes the single key "Left" when the window stands elsewhere than the file says.
   void StoreLeft();
-  void ChangeCharacter();
   void ApplyWindowOrder(bool focus);
-  void LogAppException(const std::exception& error) override;
 
+  // character.cpp
+  void ChangeCharacter();
+
+  // menu.cpp: the handlers of the internet commands.
+  void osiraseClick();
+  void autoupdateClick();
+  void versionClick();
+
+  // cycle_services.cpp
+  void LogAppException(const std::exception& error) override;
   // MailTimerControl
   void Enable() override;
   void Disable() override;
@@ -156,16 +151,10 @@ class TFormMain final : public win32::Window,
   // AfterCheckJobs
   void SetPCTimer() override;
   void VerUpChecking() override;
-  // Menu handlers of the internet services.
-  void osiraseClick();
-  void autoupdateClick();
-  void versionClick();
-  // What the last reading of the update information found.
-  net::UpdateState update;
-  net::NetContext NetContext();
-  void OpenWithShell(const std::string& target);
   // SslSessionCloser
   void Disconnect() override;
+  net::NetContext NetContext();
+  void OpenWithShell(const std::string& target);
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -173,22 +162,31 @@ class TFormMain final : public win32::Window,
 
   friend class FormMainTickHost;
 
-  void SetHint(std::string_view text);
-  void ShowReminder(const std::string& balloonText);
-  int WindowLeft() const;
-  void MoveWindowLeft(int left);
+  // start_up.cpp
+  void RequireServices() const;
   void CreateFolders();
   void CreateAccountSession();
   void CreateCycle();
+  void FinishFirstActivation();
+  std::string SettingsPath() const;
+
+  // form_main.cpp
+  void SetHint(std::string_view text);
+  void CreateHint();
+  void ShowReminder(const std::string& balloonText);
+  int WindowLeft() const;
+  void MoveWindowLeft(int left);
+  void OnMouseWheel(WPARAM wparam, LPARAM lparam);
+
+  // character.cpp
   void ShowPicture(std::unique_ptr<Picture> picture);
   void ShapeWindow();
-  void CreateHint();
+
+  // menu.cpp
   void OpenMenu(POINT screen);
-  void OnCommand(UINT id);
-  void OnMouseWheel(WPARAM wparam, LPARAM lparam);
-  void FinishFirstActivation();
+
+  // cycle_services.cpp
   void WriteErrorLogLine(const std::string& className, const std::string& message);
-  std::string SettingsPath() const;
 
   HINSTANCE instance_;
   FormMainOptions options_;
@@ -197,18 +195,10 @@ class TFormMain final : public win32::Window,
   std::string hintText_;
   std::unique_ptr<Picture> picture_;
   std::unique_ptr<CheckCycle> cycle_;
-  std::unique_ptr<MessageBoxPrompts> ownPrompts_;
-  std::unique_ptr<PictureChooser> ownChooser_;
-  std::unique_ptr<AccountChecker> ownAccounts_;
-  std::unique_ptr<BalloonWindow> ownBalloon_;
-  std::unique_ptr<ConnectionQuery> ownConnection_;
-  std::unique_ptr<PumpingWait> ownWait_;
-  std::unique_ptr<LogClock> logClock_;
-  std::unique_ptr<pop3::Connector> connector_;
-  std::unique_ptr<TextWidth> textWidth_;
-  SystemArchiveClock archiveClock_;
-  // The real account sessions, once the data folder is known.
+  // The real account sessions, once the data folder is known; or, for a start-up that
+  // stopped before that, accounts that reach no server.
   std::unique_ptr<AccountSession> session_;
+  std::unique_ptr<AccountChecker> noAccounts_;
   std::vector<win32::ScopedBitmap> menuPictures_;
   SideBarMenu sideBar_;
   bool mailTimerEnabled_ = true;
@@ -220,13 +210,6 @@ class TFormMain final : public win32::Window,
   std::unique_ptr<SpeechLibrary> speech_;
   // Every error that leaves a handler of any window comes here from FormCreate on.
   std::optional<win32::ScopedAppErrorHandler> errorHandler_;
-  std::unique_ptr<net::HttpClient> ownHttp_;
-  std::unique_ptr<platform::LocalClockSetter> ownClock_;
 };
-
-// The character's popup menu: the seven commands with their pictures (by picture index) and
-// the separators between settings and character change, after character change, after the
-// notices and before the exit command. The caller destroys it.
-HMENU BuildCharacterMenu(const std::vector<win32::ScopedBitmap>& pictures);
 
 }  // namespace pelimo

@@ -1,4 +1,4 @@
-#include "ui/win32/menu_pictures.h"
+#include "ui/win32/main_window/menu_pictures.h"
 
 #include <cstdint>
 

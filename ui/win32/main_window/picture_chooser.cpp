@@ -1,4 +1,4 @@
-#include "ui/win32/picture_chooser.h"
+#include "ui/win32/main_window/picture_chooser.h"
 
 #include <commdlg.h>
 

@@ -1,4 +1,4 @@
-#include "ui/win32/side_bar_menu.h"
+#include "ui/win32/main_window/side_bar_menu.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/win32/balloon/main_window_balloon.h"
+#include "ui/win32/main_window/balloon.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -12,10 +12,10 @@
 #include "platform/system_services.h"
 #include "ui/win32/balloon/ask_with_check_box.h"
 #include "ui/win32/balloon/form_message.h"
-#include "ui/win32/form_main.h"
-#include "platform/win32/winmm_audio.h"
 #include "platform/win32/aques_talk.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/winmm_audio.h"
+#include "ui/win32/main_window/form_main.h"
 
 namespace pelimo {
 
