@@ -1,5 +1,6 @@
 // Where the internet services go: the maker's update information (and its copy on a
-// download site), the three time sources and the maker's web site. All https.
+// download site), the three time sources and the maker's web site with its notice page.
+// All https.
 //
 // PLACEHOLDER ADDRESSES: the maker's real hosts are not known yet. Every host below ends in
 // ".invalid" and must be replaced by the deployment's real one before a release; the paths
@@ -29,6 +30,8 @@ inline constexpr const char* kPortalUrl = "https://portal.invalid/";
 inline constexpr const char* kTimePageUrl = "https://time-page.invalid/timezone.cgi?Hawaii-Aleutian/s/9/";
 // The maker's web site, shown in the version dialog.
 inline constexpr const char* kWebSiteUrl = "https://pelimo.invalid/";
+// The maker's notice page on the same site, opened by the "BBS" link under a notice.
+inline constexpr const char* kNoticeBoardUrl = "https://pelimo.invalid/osirase.html";
 
 // True for an address on a placeholder (".invalid") host, which is never opened.
 bool IsPlaceholderAddress(std::string_view url);

@@ -260,7 +260,7 @@ void BalloonBehaviour::AnchorClick(const std::string& target) {
     ports_.outside.RunUpdateCommand();
     CloseWindow();
   } else if (target == "BBS") {
-    ports_.outside.OpenWithShell(kNoticeBoardUrl, "");
+    ports_.outside.OpenNoticeBoard();
     CloseWindow();
   } else if (!target.empty()) {
     if (IsOpenableWebAddress(target)) {

@@ -31,8 +31,6 @@ enum class AskAnswer { kYes, kNo, kCancel };
 
 inline constexpr const char* kStartMailProgramsQuestion = "メールソフトを起動しますか？";
 inline constexpr const char* kStartWithoutAskingText = "今後は確認せずに自動的にメールソフトを起動する";
-// The maker's notice page, opened by the "BBS" anchor of a notice.
-inline constexpr const char* kNoticeBoardUrl = "https://pelimo.example.com/osirase.html";
 
 struct BalloonBounds {
   int left = 0;
@@ -90,6 +88,9 @@ class BalloonOutside {
   virtual void SaveAllSettings() = 0;
   // The menu's update command (modal).
   virtual void RunUpdateCommand() = 0;
+  // The maker's notice page in the browser (the "BBS" anchor under a notice). Where it lies
+  // is deployment data, kept with the other addresses of the maker's services.
+  virtual void OpenNoticeBoard() = 0;
   // An anchor whose target the balloon refuses to open, for the error log.
   virtual void LogIgnoredAnchor(const std::string& target) = 0;
 };

@@ -330,7 +330,7 @@ TEST_F(BalloonBehaviourTest, Anchors) {
     bool closes;
   } cases[] = {
       {"verup", {}, {}, 1, true},
-      {"BBS", {kNoticeBoardUrl}, {}, 0, true},
+      {"BBS", {test::FakeOutside::kOpenedNoticeBoard}, {}, 0, true},
       {"https://www.example.com/news?id=3", {"https://www.example.com/news?id=3"}, {}, 0, true},
       {"HTTP://example.com/", {"HTTP://example.com/"}, {}, 0, true},
       {"C:\\Windows\\System32\\calc.exe", {}, {"C:\\Windows\\System32\\calc.exe"}, 0, true},

@@ -112,6 +112,8 @@ class FakeOutside : public BalloonOutside {
   }
   void SaveAllSettings() override { ++saves; }
   void RunUpdateCommand() override { ++updates; }
+  void OpenNoticeBoard() override { opened.push_back(kOpenedNoticeBoard); }
+  static constexpr const char* kOpenedNoticeBoard = "(the notice board)";
   void LogIgnoredAnchor(const std::string& target) override { ignored.push_back(target); }
 
   std::vector<std::string> existing;

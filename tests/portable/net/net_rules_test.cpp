@@ -91,10 +91,13 @@ TEST(EndpointsTest, PlaceholderHostsAreNeverAsked) {
   // the services built on them send nothing.
   const Endpoints e = DeploymentEndpoints();
   for (const std::string& url : {e.updatePrimary, e.updateFallback, e.jstCgi, e.portal, e.timePage,
-                                 std::string(kWebSiteUrl)}) {
+                                 std::string(kWebSiteUrl), std::string(kNoticeBoardUrl)}) {
     EXPECT_TRUE(url.starts_with("https://")) << url;
     EXPECT_TRUE(IsPlaceholderAddress(url)) << url;
   }
+  // The notice page lies on the maker's own site, beside the update information.
+  EXPECT_EQ(std::string(kNoticeBoardUrl), std::string(kWebSiteUrl) + "osirase.html");
+  EXPECT_TRUE(e.updatePrimary.starts_with(kWebSiteUrl)) << e.updatePrimary;
   class CountingClient final : public HttpClient {
    public:
     HttpResult Get(const HttpRequest&, HttpBodySink*) override {

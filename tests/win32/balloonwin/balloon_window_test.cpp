@@ -533,7 +533,7 @@ TEST_F(BalloonWindowTest, AnchorsOpenWebAddressesOnly) {
     int updates;
   } cases[] = {
       {"https://www.example.com/news.html", {"https://www.example.com/news.html"}, {}, 0},
-      {"BBS", {kNoticeBoardUrl}, {}, 0},
+      {"BBS", {test::FakeOutside::kOpenedNoticeBoard}, {}, 0},
       {"verup", {}, {}, 1},
       {"C:\\Windows\\notepad.exe", {}, {"C:\\Windows\\notepad.exe"}, 0},
   };

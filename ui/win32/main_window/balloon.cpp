@@ -8,6 +8,7 @@
 #include "core/errorlog/error_log.h"
 #include "core/files.h"
 #include "core/settings/settings_file.h"
+#include "net/endpoints.h"
 #include "platform/clock.h"
 #include "platform/system_services.h"
 #include "ui/win32/balloon/ask_with_check_box.h"
@@ -47,6 +48,8 @@ class MainWindowOutside : public BalloonOutside {
   }
 
   void RunUpdateCommand() override { SendMessageW(form_.hwnd(), WM_COMMAND, kCmdUpdateCheck, 0); }
+
+  void OpenNoticeBoard() override { platform::OpenWithShell(net::kNoticeBoardUrl, ""); }
 
   void LogIgnoredAnchor(const std::string& target) override {
     if (form_.folders.DataFolder.empty()) return;
