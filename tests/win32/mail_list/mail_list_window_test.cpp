@@ -18,7 +18,7 @@
 #include "platform/socket_connector.h"
 #include "tests/support/win32_files.h"
 #include "ui/win32/mail_list/form_detail.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -42,7 +42,7 @@ void Screenshot(const std::string& name) {
   test::Pump(400);
   test::WriteFile(dir + name + ".ready", "");
   for (int i = 0; i < 200; ++i) {
-    if (::GetFileAttributesW(Wide(dir + name + ".done").c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (::GetFileAttributesW(win32::ToWide(dir + name + ".done").c_str()) != INVALID_FILE_ATTRIBUTES) {
       return;
     }
     test::Pump(50);
@@ -66,7 +66,7 @@ class AnsweringPrompts : public Prompts {
 std::string CellText(HWND list, int row, int column) {
   wchar_t buffer[512] = {};
   ListView_GetItemText(list, row, column, buffer, 512);
-  return Narrow(buffer);
+  return win32::ToUtf8(buffer);
 }
 
 void Click(HWND dialog, int id) {
@@ -78,7 +78,7 @@ bool Enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog
 std::string StatusText(HWND bar) {
   wchar_t buffer[128] = {};
   ::SendMessageW(bar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(buffer));
-  return Narrow(buffer);
+  return win32::ToUtf8(buffer);
 }
 
 class MailListWindow : public ::testing::TestWithParam<bool> {
@@ -211,7 +211,7 @@ void CALLBACK InspectViewer(HWND, UINT, UINT_PTR timer, DWORD) {
   if (memo == nullptr) memo = ::FindWindowExW(viewer, nullptr, L"RichEdit20W", nullptr);
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(memo)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(::GetWindowTextW(memo, text.data(), static_cast<int>(text.size()))));
-  g_visit->text = Narrow(text);
+  g_visit->text = win32::ToUtf8(text);
   g_visit->topmost = (::GetWindowLongPtrW(viewer, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   // Character positions of the rich edit count a line end as one character.
   std::wstring flat;

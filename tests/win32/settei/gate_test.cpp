@@ -16,7 +16,7 @@
 #include "ui/win32/main_window/real_services.h"
 #include "ui/win32/settings/account_page.h"
 #include "ui/win32/settings/form_password.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 #include "ui/win32/settings/form_settei.h"
 #include "ui/win32/settings/settings_pages.h"
 
@@ -258,7 +258,7 @@ TEST_F(GateTest, AnAccountTypedIntoTheDialogIsTheOneTheNextCheckReads) {
     ::SetDlgItemTextW(page, kEdtPOP3, L"127.0.0.1");
     ::SetDlgItemTextW(page, kEdtUserNM, L"alice");
     ::SetDlgItemTextW(page, kEdtPassWord, L"alice-pass");
-    ::SetDlgItemTextW(page, kEdtMailPort, Wide(facts.at("pop3")).c_str());
+    ::SetDlgItemTextW(page, kEdtMailPort, win32::ToWide(facts.at("pop3")).c_str());
     Click(dialog, TFormSettei::kBtnOK);
     return true;
   });

@@ -20,7 +20,7 @@
 #include "ui/win32/settings/account_page.h"
 #include "ui/win32/settings/form_settei.h"
 #include "ui/win32/settings/open_settings.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -148,8 +148,8 @@ TEST_F(SetteiPages, DependentControlsRestoreButtonsAndTests) {
 
 TEST_F(SetteiPages, SpamAndErrorLogButtonsTouchOnlyTheProgramsFiles) {
   const std::string spam = File("SPAM\\");
-  ::CreateDirectoryW(Wide(spam).c_str(), nullptr);
-  ::CreateDirectoryW(Wide(spam + "sub.eml").c_str(), nullptr);
+  ::CreateDirectoryW(win32::ToWide(spam).c_str(), nullptr);
+  ::CreateDirectoryW(win32::ToWide(spam + "sub.eml").c_str(), nullptr);
   for (const char* name : {"1.eml", "2.EML", "keep.emlx", "keep.txt", "sub.eml\\inner.eml"}) {
     WriteFile(spam + name, "x");
   }
@@ -185,7 +185,7 @@ std::string ClipboardText() {
   if (!::OpenClipboard(nullptr)) return "(clipboard busy)";
   if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
     if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
-      text = Narrow(chars);
+      text = win32::ToUtf8(chars);
       ::GlobalUnlock(data);
     }
   }
@@ -204,7 +204,7 @@ void CALLBACK ChooseFirstMenuEntry(HWND, UINT, UINT_PTR timer, DWORD) {
   for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
     wchar_t caption[64] = {};
     ::GetMenuStringW(menu, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
-    g_menuSeen.emplace_back(::GetMenuItemID(menu, i), Narrow(caption));
+    g_menuSeen.emplace_back(::GetMenuItemID(menu, i), win32::ToUtf8(caption));
   }
   for (WPARAM key : {VK_DOWN, VK_RETURN}) {
     ::PostMessageW(menuWindow, WM_KEYDOWN, key, 1);

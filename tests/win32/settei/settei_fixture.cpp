@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "ui/win32/settings/open_settings.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo::test {
 namespace {
@@ -53,7 +53,7 @@ SetteiFixture::SetteiFixture(const std::string& name, const std::string& program
     : folder_(name) {
   folders_.DataFolder = folder_.path();
   folders_.ProgramFolder = folder_.path() + programFolder;
-  if (!programFolder.empty()) ::CreateDirectoryW(Wide(folders_.ProgramFolder).c_str(), nullptr);
+  if (!programFolder.empty()) ::CreateDirectoryW(win32::ToWide(folders_.ProgramFolder).c_str(), nullptr);
 }
 
 SetteiHost SetteiFixture::Host() {

@@ -20,7 +20,7 @@
 #include "ui/win32/settings/form_password.h"
 #include "ui/win32/settings/form_settei.h"
 #include "ui/win32/settings/open_settings.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -245,7 +245,7 @@ TEST_F(SetteiTest, EmptyPortFallbackSurvivesACancel) {
 
 TEST_F(SetteiTest, AFailedWriteNamesTheFileAndKeepsTheDialogOpen) {
   settings_.App.Sound = Sound("ok.wav");
-  ::CreateDirectoryW(Wide(File("Meiwaku.lst")).c_str(), nullptr);
+  ::CreateDirectoryW(win32::ToWide(File("Meiwaku.lst")).c_str(), nullptr);
   const Settings before = settings_;
   TFormSettei dialog(Host());
   const int result = RunModal(dialog, [&] {

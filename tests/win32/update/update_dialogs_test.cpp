@@ -21,7 +21,7 @@
 #include "tests/support/win32_files.h"
 #include "ui/win32/update/form_update.h"
 #include "ui/win32/version/form_version.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -54,7 +54,7 @@ struct Server {
 std::optional<Server> FindServer() {
   Server s;
   s.dir = test::WinePath(std::string(PELIMO_BINARY_DIR) + "/tests/win32/update/http/");
-  std::ifstream ports(std::filesystem::path(Wide(s.dir + "ports.txt")));
+  std::ifstream ports(std::filesystem::path(win32::ToWide(s.dir + "ports.txt")));
   for (std::string line; std::getline(ports, line);) {
     const std::size_t eq = line.find('=');
     if (eq != std::string::npos) s.facts[line.substr(0, eq)] = line.substr(eq + 1);
@@ -121,7 +121,7 @@ class Ticker {
 std::string Caption(HWND hwnd) {
   wchar_t text[256] = {};
   GetWindowTextW(hwnd, text, 256);
-  return Narrow(text);
+  return win32::ToUtf8(text);
 }
 
 
@@ -184,7 +184,7 @@ TEST_F(UpdateDialogTest, DownloadShowsItsProgressAndStartsTheVerifiedSetup) {
   Run(dialog, [&](HWND hwnd, const std::string&) {
     wchar_t text[128] = {};
     GetDlgItemTextW(hwnd, TFormUpdate::kLblSize, text, 128);
-    if (text[0]) sizeText = Narrow(text);
+    if (text[0]) sizeText = win32::ToUtf8(text);
     gaugeShown = gaugeShown || IsWindowVisible(GetDlgItem(hwnd, TFormUpdate::kGauge));
   });
   EXPECT_EQ(prompts.shown, std::vector<std::string>{net::kStartingSetupText});
@@ -244,7 +244,7 @@ TEST(VersionDialogTest, TextLinkAndClosingByTheLink) {
     if (hwnd == nullptr || !IsWindowVisible(hwnd)) return true;
     wchar_t text[512] = {};
     GetDlgItemTextW(hwnd, TFormVersion::kMemoVer, text, 512);
-    memo = Narrow(text);
+    memo = win32::ToUtf8(text);
     style = GetWindowLongPtrW(hwnd, GWL_STYLE);
     exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
     GetClientRect(hwnd, &client);

@@ -6,7 +6,7 @@
 #include "ui/win32/base/controls.h"
 #include "ui/win32/base/japanese_font.h"
 #include "ui/win32/desktop.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -198,7 +198,7 @@ void TFormDetail::FillDisplayInfo(NMLVDISPINFOW& info) {
       case 2: text = &row.readState; break;
       default: text = &row.messageId; break;
     }
-    cell_ = Wide(*text);
+    cell_ = win32::ToWide(*text);
     const std::size_t n = std::min<std::size_t>(cell_.size(), static_cast<std::size_t>(item.cchTextMax - 1));
     cell_.copy(item.pszText, n);
     item.pszText[n] = L'\0';
@@ -290,7 +290,7 @@ std::optional<int> TFormDetail::SelectedRow() const {
 }
 
 void TFormDetail::SetStatusText(std::string_view text) {
-  ::SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+  ::SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(win32::ToWide(text).c_str()));
   ::UpdateWindow(status_);
 }
 

@@ -6,7 +6,7 @@
 
 #include "check/mail_list/links.h"
 #include "ui/win32/base/japanese_font.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -28,7 +28,7 @@ const wchar_t* RichEditClass() {
 }  // namespace
 
 void OpenWithShell(const std::string& address) {
-  ::ShellExecuteW(nullptr, L"open", Wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ::ShellExecuteW(nullptr, L"open", win32::ToWide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 TFormMail::TFormMail(std::string text, LinkOpener openLink)
@@ -61,7 +61,7 @@ void TFormMail::OnInit() {
     ::SendMessageW(memo_, EM_AUTOURLDETECT, TRUE, 0);
     ::SendMessageW(memo_, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     ::SetWindowTextW(memo_, L"");
-    ::SetWindowTextW(memo_, Wide(text_).c_str());
+    ::SetWindowTextW(memo_, win32::ToWide(text_).c_str());
   }
   Layout();
 }
@@ -90,7 +90,7 @@ bool TFormMail::OnNotify(const NMHDR& header, LRESULT& result) {
   TEXTRANGEW request{range, text.data()};
   const LRESULT got = ::SendMessageW(memo_, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&request));
   text.resize(static_cast<std::size_t>(got));
-  if (const std::optional<std::string> address = LinkToOpen(Narrow(text))) {
+  if (const std::optional<std::string> address = LinkToOpen(win32::ToUtf8(text))) {
     if (openLink_) openLink_(*address);
   }
   return true;

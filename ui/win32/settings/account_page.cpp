@@ -8,7 +8,7 @@
 #include "core/settings/apply_checks.h"
 #include "ui/win32/base/controls.h"
 #include "ui/win32/base/japanese_font.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -188,7 +188,7 @@ std::string AccountPage::TabCaptionShown(int account) const {
   item.cchTextMax = 63;
   ::SendDlgItemMessageW(hwnd(), kPageControl1, TCM_GETITEMW, static_cast<WPARAM>(account - 1),
                         reinterpret_cast<LPARAM>(&item));
-  return Narrow(buffer);
+  return win32::ToUtf8(buffer);
 }
 
 void AccountPage::ShowActiveTab() {
@@ -204,7 +204,7 @@ void AccountPage::SuspendChanged() {
 void AccountPage::IdentifierChanged(int account) {
   // The tab shows "&" as itself, not as the mark of a keyboard shortcut.
   std::wstring text =
-      Wide(WithoutAccelerators(AccountTabCaption(win32::ControlText(Tab(account).hwnd(), kEdtID))));
+      win32::ToWide(WithoutAccelerators(AccountTabCaption(win32::ControlText(Tab(account).hwnd(), kEdtID))));
   TCITEMW item{};
   item.mask = TCIF_TEXT;
   item.pszText = text.data();
@@ -343,7 +343,7 @@ void AccountTab::WidenDropDown() {
   const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)));
   int widest = 0;
   for (const std::string& client : services_.mailClients) {
-    const std::wstring text = Wide(client);
+    const std::wstring text = win32::ToWide(client);
     SIZE size{};
     ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     widest = std::max(widest, static_cast<int>(size.cx));

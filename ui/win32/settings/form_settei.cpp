@@ -20,7 +20,7 @@
 #include "ui/win32/label/icon_strip.h"
 #include "ui/win32/settings/form_password.h"
 #include "platform/win32/winmm_audio.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -121,7 +121,7 @@ std::vector<std::string> InstalledScreenFonts() {
            CSTR_LESS_THAN;
   });
   std::vector<std::string> out;
-  for (const auto& name : sorted) out.push_back(Narrow(name));
+  for (const auto& name : sorted) out.push_back(win32::ToUtf8(name));
   return out;
 }
 
@@ -218,7 +218,7 @@ void TFormSettei::BuildTree() {
   const HWND tree = ::GetDlgItem(hwnd(), kTreeView);
   HTREEITEM parent = TVI_ROOT;
   for (const auto& node : kTree) {
-    std::wstring text = Wide(node.text);
+    std::wstring text = win32::ToWide(node.text);
     TVINSERTSTRUCTW insert{};
     insert.hParent = node.level == 0 ? TVI_ROOT : parent;
     insert.hInsertAfter = TVI_LAST;

@@ -8,7 +8,7 @@
 #include "ui/win32/settings/form_password.h"
 #include "ui/win32/settings/form_settei.h"
 #include "platform/win32/aques_talk.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 #include <commdlg.h>
 
@@ -30,21 +30,21 @@ std::string ChooseExportPath(HWND owner, bool save) {
   dialog.lpstrDefExt = L"pelm";
   dialog.Flags = OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : 0);
   const BOOL chosen = save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
-  return chosen ? Narrow(file.c_str()) : std::string();
+  return chosen ? win32::ToUtf8(file.c_str()) : std::string();
 }
 
 }  // namespace
 
 std::string ShortPathName(const std::string& path) {
   if (path.empty()) return {};
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = win32::ToWide(path);
   const DWORD needed = ::GetShortPathNameW(wide.c_str(), nullptr, 0);
   if (needed == 0) return {};  // no such file
   std::wstring shortName(needed, L'\0');
   const DWORD got = ::GetShortPathNameW(wide.c_str(), shortName.data(), needed);
   if (got == 0 || got >= needed) return {};
   shortName.resize(got);
-  return Narrow(shortName);
+  return win32::ToUtf8(shortName);
 }
 
 void mailAccountClick(TFormMain& form) {

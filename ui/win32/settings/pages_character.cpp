@@ -9,7 +9,7 @@
 #include "ui/win32/base/controls.h"
 #include "ui/win32/label/markup_label.h"
 #include "ui/win32/settings/settings_pages.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -363,7 +363,7 @@ class ColorPage final : public SettingsPage {
     if (index >= 0 && static_cast<std::size_t>(index) < services_.fonts.size()) {
       face = services_.fonts[static_cast<std::size_t>(index)];
     }
-    if (!preview_.SetFont(Wide(face), 12)) preview_.SetFont(L"MS UI Gothic", 12);
+    if (!preview_.SetFont(win32::ToWide(face), 12)) preview_.SetFont(L"MS UI Gothic", 12);
     Repaint();
   }
 

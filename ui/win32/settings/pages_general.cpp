@@ -12,7 +12,7 @@
 #include "ui/win32/base/japanese_font.h"
 #include "platform/speech_library.h"
 #include "ui/win32/settings/sound_controls.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 #include "ui/win32/settings/settings_pages.h"
 
 namespace pelimo {
@@ -191,7 +191,7 @@ class MusicPage final : public SettingsPage {
  protected:
   void OnInit() override {
     // Drawn above the controls it covers while shown; hidden at first.
-    hint_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", Wide(kSpeechHint).c_str(),
+    hint_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", win32::ToWide(kSpeechHint).c_str(),
                               WS_CHILD | SS_LEFT | SS_NOTIFY, 12, 0, 412, kHintHeight, hwnd(),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPnlHint)),
                               win32::ModuleInstance(), nullptr);

@@ -13,7 +13,7 @@
 #include "ui/win32/settings/entry_list_controls.h"
 #include "ui/win32/settings/settings_pages.h"
 #include "ui/win32/settings/sound_controls.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -472,7 +472,7 @@ class SchedulePage final : public SettingsPage {
   static void InsertRow(HWND list, int row, std::initializer_list<std::string> cells) {
     int column = 0;
     for (const auto& cell : cells) {
-      std::wstring text = Wide(cell);
+      std::wstring text = win32::ToWide(cell);
       if (column == 0) {
         LVITEMW item{};
         item.mask = LVIF_TEXT;

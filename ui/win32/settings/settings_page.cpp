@@ -7,7 +7,7 @@
 
 #include "ui/win32/base/controls.h"
 #include "ui/win32/base/japanese_font.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -28,7 +28,7 @@ void SettingsPage::OnInit() {
   RECT area{};
   ::GetClientRect(hwnd(), &area);
   const HWND group = ::CreateWindowExW(
-      0, L"BUTTON", Wide(table_.group).c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0,
+      0, L"BUTTON", win32::ToWide(table_.group).c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0,
       area.right, area.bottom, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPageGroupBox)),
       win32::ModuleInstance(), nullptr);
   ::SendMessageW(group, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
@@ -85,7 +85,7 @@ void AddHints(HWND parent, std::span<const Hint> hints) {
   if (tooltip == nullptr) return;
   ::SendMessageW(tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
   for (const Hint& hint : hints) {
-    std::wstring text = Wide(hint.text);
+    std::wstring text = win32::ToWide(hint.text);
     TTTOOLINFOW info{};
     info.cbSize = TTTOOLINFOW_V1_SIZE;
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -99,7 +99,7 @@ void AddHints(HWND parent, std::span<const Hint> hints) {
 void FillListBox(HWND page, int id, const std::vector<std::string>& rows) {
   ::SendDlgItemMessageW(page, id, LB_RESETCONTENT, 0, 0);
   for (const auto& row : rows) {
-    const std::wstring text = Wide(row);
+    const std::wstring text = win32::ToWide(row);
     ::SendDlgItemMessageW(page, id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
 }
@@ -113,7 +113,7 @@ std::vector<std::string> ListBoxRows(HWND page, int id) {
     ::SendDlgItemMessageW(page, id, LB_GETTEXT, static_cast<WPARAM>(i),
                           reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
-    rows.push_back(Narrow(text));
+    rows.push_back(win32::ToUtf8(text));
   }
   return rows;
 }

@@ -5,7 +5,7 @@
 #include "ui/win32/base/controls.h"
 #include "ui/win32/base/file_chooser.h"
 #include "ui/win32/settings/open_settings.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 

@@ -4,7 +4,7 @@
 
 #include "ui/win32/base/controls.h"
 #include "ui/win32/base/japanese_font.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -22,7 +22,7 @@ constexpr win32::ControlSpec kControls[] = {
 
 TFormUpdate::TFormUpdate(const net::NetContext& net, net::UpdateState& update, Prompts& prompts,
                          net::SetupStarter& starter)
-    : ModalDialog(Wide(net::kUpdateCaption), kClientSize, win32::DialogPlacement::CentreOnScreen),
+    : ModalDialog(win32::ToWide(net::kUpdateCaption), kClientSize, win32::DialogPlacement::CentreOnScreen),
       download_(*this, prompts, starter, net, update) {}
 
 std::span<const win32::ControlSpec> TFormUpdate::Controls() const { return kControls; }
@@ -90,7 +90,7 @@ void TFormUpdate::ShowProgress(std::uint64_t received, std::uint64_t total) {
   ::SendMessageW(gauge, PBM_SETPOS, static_cast<WPARAM>(received / 1024), 0);
   ::UpdateWindow(gauge);
   win32::SetControlText(hwnd(), kLblSize, net::ProgressSizeText(received, total));
-  ::SetWindowTextW(hwnd(), Wide(net::ProgressCaption(received, total)).c_str());
+  ::SetWindowTextW(hwnd(), win32::ToWide(net::ProgressCaption(received, total)).c_str());
 }
 
 void TFormUpdate::PumpMessages() {

@@ -6,7 +6,7 @@
 #include "net/version_text.h"
 #include "ui/win32/base/controls.h"
 #include "ui/win32/base/japanese_font.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide.h"
 
 namespace pelimo {
 namespace {
@@ -23,7 +23,7 @@ constexpr win32::ControlSpec kControls[] = {
 }  // namespace
 
 TFormVersion::TFormVersion(std::function<void(const std::string&)> openAddress)
-    : ModalDialog(Wide(net::kVersionCaption), kClientSize, win32::DialogPlacement::CentreOnScreen),
+    : ModalDialog(win32::ToWide(net::kVersionCaption), kClientSize, win32::DialogPlacement::CentreOnScreen),
       openAddress_(std::move(openAddress)),
       white_(::CreateSolidBrush(RGB(255, 255, 255))) {}
 
@@ -51,7 +51,7 @@ void TFormVersion::OnInit() {
   // The hint of the address, as a tooltip.
   const HWND tip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
                                      hwnd(), nullptr, win32::ModuleInstance(), nullptr);
-  std::wstring hint = Wide(net::kWebSiteHint);
+  std::wstring hint = win32::ToWide(net::kWebSiteHint);
   TOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -65,7 +65,7 @@ void TFormVersion::OnInit() {
                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBar1)),
                                         win32::ModuleInstance(), nullptr);
   ::SendMessageW(status, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
-  const std::wstring line = L"\t" + Wide(net::kCopyrightLine);
+  const std::wstring line = L"\t" + win32::ToWide(net::kCopyrightLine);
   ::SendMessageW(status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(line.c_str()));
 }
 
