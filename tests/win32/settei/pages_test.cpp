@@ -11,6 +11,7 @@
 
 #include "core/files.h"
 #include "core/lists/list_file.h"
+#include "core/settings/pages/page_rules.h"
 #include "core/settings/settings_file.h"
 #include "core/text/cp932.h"
 #include "tests/support/win32_files.h"
@@ -180,6 +181,32 @@ TEST_F(SetteiPages, SpamAndErrorLogButtonsTouchOnlyTheProgramsFiles) {
   EXPECT_FALSE(FileExists(folders_.ProgramFolder + "_Error.txt"));
 }
 
+TEST_F(SetteiPages, APresetSetsBothBalloonColoursFromTheOneTable) {
+  settings_.App.BackColor = 0x00123456;
+  settings_.App.ForeColor = 0x00654321;
+  TFormSettei dialog(Host());
+  const int result = RunModal(dialog, [&] {
+    const HWND page = dialog.FindPage("fukidasiColor")->hwnd();
+    const HWND combo = ::GetDlgItem(page, kCboColor);
+    Strings names;
+    for (int i = 0; i < ::SendMessageW(combo, CB_GETCOUNT, 0, 0); ++i) {
+      wchar_t name[64] = {};
+      ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name));
+      names.push_back(Narrow(name));
+    }
+    Strings expected;
+    for (const ColorPreset& preset : ColorPresets()) expected.emplace_back(preset.name);
+    EXPECT_EQ(names, expected);
+    // "真っ黒系": a black balloon with light-yellow text.
+    win32::SetComboIndex(page, kCboColor, 3);
+    ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(kCboColor, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    ClickOk(dialog);
+  });
+  ASSERT_EQ(result, IDOK);
+  EXPECT_EQ(settings_.App.BackColor, 0x00000000u);
+  EXPECT_EQ(settings_.App.ForeColor, 0x0080FFFFu);
+}
+
 std::string ClipboardText() {
   std::string text;
   if (!::OpenClipboard(nullptr)) return "(clipboard busy)";
@@ -278,6 +305,10 @@ TEST_F(SetteiPages, ReminderAddChangeDeleteThenOkStoresTheRows) {
     dialog.ShowPage("Schedule");
     const HWND page = dialog.FindPage("Schedule")->hwnd();
     const HWND list = ::GetDlgItem(page, kListView);
+    // The day list shows the labels alone; the code letters stay behind the index.
+    wchar_t day[32] = {};
+    ::SendDlgItemMessageW(page, kCboWeek, CB_GETLBTEXT, 11, reinterpret_cast<LPARAM>(day));
+    EXPECT_EQ(Narrow(day), "火～日");
     SetReminderTime(page, 9, 15);
     win32::SetComboIndex(page, kCboWeek, 0);
     Type(page, kOsiraseMemo, "散歩");

@@ -28,15 +28,16 @@ namespace {
 using win32::ControlKind;
 using win32::ControlSpec;
 
-constexpr SIZE kClientSize{660, 458};
-constexpr RECT kTreeArea{8, 8, 202, 412};
-constexpr RECT kPageArea{210, 4, 652, 412};
+constexpr SIZE kClientSize{676, 458};
+// Wide enough for the longest topic in bold (the selected node) with its focus frame.
+constexpr RECT kTreeArea{8, 8, 218, 412};
+constexpr RECT kPageArea{226, 4, 668, 412};
 
 constexpr ControlSpec kFrameControls[] = {
     {ControlKind::Button, TFormSettei::kBtnSave, "設定内容をファイルに保存", {8, 420, 196, 450}},
     {ControlKind::Button, TFormSettei::kBtnLoad, "設定内容をファイルから読込", {202, 420, 390, 450}},
-    {ControlKind::Button, TFormSettei::kBtnOK, "OK", {464, 420, 554, 450}},
-    {ControlKind::Button, IDCANCEL, "キャンセル", {560, 420, 652, 450}},
+    {ControlKind::Button, TFormSettei::kBtnOK, "OK", {480, 420, 570, 450}},
+    {ControlKind::Button, IDCANCEL, "キャンセル", {576, 420, 668, 450}},
 };
 
 // The topic tree: text, level (0 top, 1 under the last top node), the node's number, the page

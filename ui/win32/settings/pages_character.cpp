@@ -21,14 +21,17 @@ using A = AppSettings;
 // ---- Chara
 constexpr ControlSpec kCharaControls[] = {
     {ControlKind::CheckBox, kChkMostTop, "キャラクターを常に手前に表示する", {16, 28, 424, 48}},
-    {ControlKind::Label, 0, "キャラクターを常に手前に表示したいときにチェックを入れてください。", {32, 52, 424, 70}},
-    {ControlKind::Label, 0, "チェックを外すと、一番後ろに表示されます。", {32, 72, 424, 90}},
-    {ControlKind::CheckBox, kChkMostTopFukidasi, "吹きだしが表示した時は、一番後ろに表示する", {16, 98, 424, 118}},
-    {ControlKind::Label, 0, "キャラクターの透明度", {16, 136, 424, 154}},
-    {ControlKind::TrackBar, kAlphaBar, "", {24, 158, 400, 192}},
-    {ControlKind::Label, 0, "0 %", {24, 194, 80, 212}},
-    {ControlKind::Label, 0, "100 %", {352, 194, 410, 212}},
-    {ControlKind::Label, 0, "Windows7/Vista/2000/XPのみキャラクターを透明化することができます", {16, 220, 424, 256}},
+    // Room for a third line: in a wider font than ours the first wraps instead of being cut.
+    {ControlKind::Label, 0,
+     "キャラクターを常に手前に表示したいときにチェックを入れてください。\r\n"
+     "チェックを外すと、一番後ろに表示されます。",
+     {28, 52, 434, 106}},
+    {ControlKind::CheckBox, kChkMostTopFukidasi, "吹きだしが表示した時は、一番後ろに表示する", {16, 116, 424, 136}},
+    {ControlKind::Label, 0, "キャラクターの透明度", {16, 154, 424, 172}},
+    {ControlKind::TrackBar, kAlphaBar, "", {24, 176, 400, 210}},
+    {ControlKind::Label, 0, "0 %", {24, 212, 80, 230}},
+    {ControlKind::Label, 0, "100 %", {352, 212, 410, 230}},
+    {ControlKind::Label, 0, "Windows7/Vista/2000/XPのみキャラクターを透明化することができます", {16, 238, 424, 274}},
 };
 constexpr win32::Binding<A> kCharaApp[] = {
     win32::BindCheck(kChkMostTop, &A::MostTop),
@@ -88,28 +91,28 @@ class CharaPage final : public SettingsPage {
 constexpr ControlSpec kFukidasiControls[] = {
     {ControlKind::CheckBox, kChkKenmei, "メールの件名 && 送信者を短く表示する", {16, 26, 424, 46}},
     // What shortening does, shown while single messages are listed (filled in OnInit).
-    {ControlKind::Label, kPnlScroll, "", {32, 48, 424, 152}, SS_SUNKEN},
-    {ControlKind::CheckBox, kChkKensu, "吹き出しに、件名・送信者名を表示せずに、件数だけ表示する", {16, 158, 424, 178}},
-    {ControlKind::CheckBox, kChkKensuALL, "すべてのアカウントの件数をまとめて表示する", {32, 180, 424, 200}},
-    {ControlKind::CheckBox, kChkNoMailFukidasi, "ソフト起動時に着信メールが無いときでも吹きだしに表示する", {16, 206, 424, 226}},
-    {ControlKind::CheckBox, kChkKidoku, "既読メールは吹きだしに表示しない", {16, 232, 424, 252}},
-    {ControlKind::Label, 0, "メールソフトの設定に、「サーバーに残す」という設定をしている時、既読メールを吹きだしに表示しないようにします。", {32, 254, 424, 290}},
-    {ControlKind::Label, 0, "※注意　一部サーバーでは、正常に動作しません", {32, 292, 424, 310}},
-    {ControlKind::Label, 0, "例) Yahoo , Gmail , Hotmail なども正常に動作しません", {32, 312, 424, 330}},
-    {ControlKind::CheckBox, kChkDblTime, "キャラクターをダブルクリックした時の吹きだしの表示時間", {16, 340, 424, 360}},
-    {ControlKind::Edit, kEditDblTime, "", {32, 364, 86, 388}},
+    {ControlKind::Label, kPnlScroll, "", {32, 48, 424, 162}, SS_SUNKEN},
+    {ControlKind::CheckBox, kChkKensu, "吹き出しに、件名・送信者名を表示せずに、件数だけ表示する", {16, 166, 424, 186}},
+    {ControlKind::CheckBox, kChkKensuALL, "すべてのアカウントの件数をまとめて表示する", {32, 188, 424, 208}},
+    {ControlKind::CheckBox, kChkNoMailFukidasi, "ソフト起動時に着信メールが無いときでも吹きだしに表示する", {16, 212, 424, 232}},
+    {ControlKind::CheckBox, kChkKidoku, "既読メールは吹きだしに表示しない", {16, 236, 424, 256}},
+    {ControlKind::Label, 0, "メールソフトの設定に、「サーバーに残す」という設定をしている時、既読メールを吹きだしに表示しないようにします。", {32, 258, 424, 292}},
+    {ControlKind::Label, 0, "※注意　一部サーバーでは、正常に動作しません", {32, 294, 424, 311}},
+    {ControlKind::Label, 0, "例) Yahoo , Gmail , Hotmail なども正常に動作しません", {32, 313, 424, 330}},
+    {ControlKind::CheckBox, kChkDblTime, "キャラクターをダブルクリックした時の吹きだしの表示時間", {16, 336, 424, 356}},
+    {ControlKind::Edit, kEditDblTime, "", {32, 360, 86, 384}},
     {ControlKind::UpDown, kUpDown, "", {0, 0, 0, 0}},
-    {ControlKind::Label, 0, "秒", {90, 368, 120, 386}},
+    {ControlKind::Label, 0, "秒", {90, 364, 120, 382}},
 };
 // The lines inside pnlScroll, in the panel's own coordinates: a long subject and a long
 // address above the forms the balloon shortens them to.
 constexpr ControlSpec kShorteningExample[] = {
-    {ControlKind::Label, 0, "『？？？？？？』ダウンロード販売10%OFF期間限定キャンペーン", {6, 2, 386, 18}},
-    {ControlKind::Label, 0, "↓", {6, 18, 386, 34}},
-    {ControlKind::Label, 0, "『？？？？？？』ダウンロード販売10%OFF......", {6, 34, 386, 50}},
-    {ControlKind::Label, 0, "??????????????????????????????@?????????.??.??", {6, 52, 386, 68}},
-    {ControlKind::Label, 0, "↓", {6, 68, 386, 84}},
-    {ControlKind::Label, 0, "????????????????????......", {6, 84, 386, 100}},
+    {ControlKind::Label, 0, "『？？？？？？』ダウンロード販売10%OFF期間限定キャンペーン", {6, 3, 386, 20}},
+    {ControlKind::Label, 0, "↓", {6, 20, 386, 37}},
+    {ControlKind::Label, 0, "『？？？？？？』ダウンロード販売10%OFF......", {6, 37, 386, 54}},
+    {ControlKind::Label, 0, "??????????????????????????????@?????????.??.??", {6, 57, 386, 74}},
+    {ControlKind::Label, 0, "↓", {6, 74, 386, 91}},
+    {ControlKind::Label, 0, "????????????????????......", {6, 91, 386, 108}},
 };
 constexpr win32::Binding<A> kFukidasiApp[] = {
     win32::BindCheck(kChkKenmei, &A::Kenmei),
@@ -189,16 +192,16 @@ constexpr ControlSpec kFukidasiMsgControls[] = {
     {ControlKind::Label, 0, "件数は、%d", {300, 118, 416, 136}},
     {ControlKind::Edit, kEdtAnyMail, "", {24, 138, 320, 162}},
     {ControlKind::Button, kBtnAnyMailDefault, "標準に戻す", {326, 138, 416, 162}},
-    {ControlKind::GroupBox, 0, "最新バージョンが公開されたとき", {12, 174, 424, 264}},
+    {ControlKind::GroupBox, 0, "最新バージョンが公開されたとき", {12, 174, 424, 278}},
     {ControlKind::Label, 0, "最新バージョンが公開されました", {24, 194, 300, 212}},
     {ControlKind::Edit, kEdtVerUp, "", {24, 214, 320, 238}},
     {ControlKind::Button, kBtnVerUpDefault, "標準に戻す", {326, 214, 416, 238}},
-    {ControlKind::Label, 0, "空白にすると、バージョンアップのお知らせを非表示にする事ができます", {24, 240, 420, 258}},
-    {ControlKind::GroupBox, 0, "件名・送信者を表示しないとき", {12, 268, 424, 340}},
-    {ControlKind::Label, 0, "メールが、%d 通届いています", {24, 288, 260, 306}},
-    {ControlKind::Label, 0, "件数は、%d", {300, 288, 416, 306}},
-    {ControlKind::Edit, kEdtNonKenmei, "", {24, 308, 320, 332}},
-    {ControlKind::Button, kBtnNonKenmeiDefault, "標準に戻す", {326, 308, 416, 332}},
+    {ControlKind::Label, 0, "空白にすると、バージョンアップのお知らせを非表示にする事ができます", {24, 240, 420, 274}},
+    {ControlKind::GroupBox, 0, "件名・送信者を表示しないとき", {12, 282, 424, 354}},
+    {ControlKind::Label, 0, "メールが、%d 通届いています", {24, 302, 260, 320}},
+    {ControlKind::Label, 0, "件数は、%d", {300, 302, 416, 320}},
+    {ControlKind::Edit, kEdtNonKenmei, "", {24, 322, 320, 346}},
+    {ControlKind::Button, kBtnNonKenmeiDefault, "標準に戻す", {326, 322, 416, 346}},
 };
 constexpr win32::Binding<A> kFukidasiMsgApp[] = {
     win32::BindText(kEdtNoMail, &A::msgNoMail),

@@ -58,6 +58,13 @@ constexpr ControlSpec kTimeControls[] = {
     {ControlKind::Label, 0, "この機能は、おまけ的なものなので、その点をご了承ください", {16, 26, 424, 44}},
     {ControlKind::CheckBox, kChkTime, "ソフト起動時にPCの内部時計をなるべく最新の時間にする", {16, 52, 424, 72}},
     {ControlKind::Button, kBtnNowTime, "今、時間を修正する", {32, 82, 200, 108}},
+    {ControlKind::MultiLineEdit, 0,
+     "・インターネット上の時刻サービスに問い合わせて、PCの時計を日本時間に合わせます。\r\n"
+     "・チェックを入れておくと、ソフトを起動して最初のメールチェックが終わった後に、一度だけ時計を合わせます。\r\n"
+     "・「今、時間を修正する」を押すと、チェックの有無にかかわらず、すぐに時計を合わせます。\r\n"
+     "・プロキシは、「プロキシの設定」に保存してある内容を使います。\r\n"
+     "・PCの時計を変更する権限が無い場合は、時計は変わりません。",
+     {16, 120, 420, 310}, ES_READONLY},
 };
 constexpr win32::Binding<A> kTimeApp[] = {win32::BindCheck(kChkTime, &A::PCTime)};
 constexpr NamedControl kTimeNames[] = {{"chkTime", kChkTime}, {"btnNowTime", kBtnNowTime}};
@@ -68,12 +75,13 @@ constexpr ControlSpec kMeiwakuControls[] = {
     {ControlKind::CheckBox, kChkmeiwaku, "迷惑メールを削除する", {16, 24, 424, 44}},
     {ControlKind::Label, 0, "迷惑と思われる件名に含まれる文字を設定してください。", {16, 48, 424, 66}},
     {ControlKind::Label, 0, "一致するメールを完全に削除しますので、ご注意ください。", {16, 68, 424, 86}},
-    {ControlKind::ListBox, kLstMeiwaku, "", {16, 92, 250, 262}},
-    {ControlKind::Label, 0, "件名に含まれる文字", {258, 92, 424, 110}},
-    {ControlKind::Edit, kEdtMeiwaku, "", {258, 112, 420, 136}},
-    {ControlKind::Button, kBtnInsMeiwaku, "登録", {258, 142, 334, 168}},
-    {ControlKind::Button, kBtnDelMeiwaku, "削除", {340, 142, 416, 168}},
-    {ControlKind::Label, 0, "基本的には、未承諾広告※ 末承諾広告※ の２つを入れておくと便利です。", {258, 176, 424, 244}},
+    {ControlKind::ListBox, kLstMeiwaku, "", {16, 92, 230, 262}},
+    {ControlKind::Label, 0, "件名に含まれる文字", {238, 92, 424, 110}},
+    {ControlKind::Edit, kEdtMeiwaku, "", {238, 112, 420, 136}},
+    {ControlKind::Button, kBtnInsMeiwaku, "登録", {238, 142, 326, 168}},
+    {ControlKind::Button, kBtnDelMeiwaku, "削除", {332, 142, 420, 168}},
+    // One word to a line: the two words are meant to be read, and typed, exactly as shown.
+    {ControlKind::Label, 0, "基本的には、\r\n未承諾広告※\r\n末承諾広告※\r\nの２つを入れておくと便利です。", {238, 178, 424, 256}},
     {ControlKind::CheckBox, kChkSaveToFile, "削除する時にファイルに残す（添付ファイル以外)", {16, 272, 424, 292}},
     {ControlKind::Button, kBtnSave2File, "保存したSPAMの削除", {32, 298, 200, 324}},
     {ControlKind::Button, kBtnOpen, "SPAMフォルダー", {206, 298, 340, 324}},
@@ -91,12 +99,15 @@ constexpr PageTable kMeiwaku{"meiwaku", "迷惑メール", kMeiwakuControls, kMe
 
 // ---- MailingList
 constexpr ControlSpec kMailingListControls[] = {
-    {ControlKind::Label, 0, "メーリングリストに登録されている方は、メーリングリストの返信先を入力して下さい。", {16, 24, 424, 60}},
-    {ControlKind::ListBox, kListBox, "", {16, 66, 250, 300}},
-    {ControlKind::Label, 0, "返信先", {258, 66, 424, 84}},
-    {ControlKind::Edit, kEdtSendTo, "", {258, 86, 420, 110}},
-    {ControlKind::Button, kBtnINS, "登録", {258, 116, 334, 142}},
-    {ControlKind::Button, kBtnDEL, "削除", {340, 116, 416, 142}},
+    {ControlKind::Label, 0,
+     "メーリングリストに登録されている方は、メーリングリストの返信先を\r\n入力して下さい。\r\n"
+     "着信メール一覧が、詳細表示せずに該当するメールが来ると件数表\r\n示となります。",
+     {16, 24, 424, 96}},
+    {ControlKind::ListBox, kListBox, "", {16, 100, 230, 330}},
+    {ControlKind::Label, 0, "返信先", {238, 100, 424, 118}},
+    {ControlKind::Edit, kEdtSendTo, "", {238, 120, 420, 144}},
+    {ControlKind::Button, kBtnINS, "登録", {238, 150, 326, 176}},
+    {ControlKind::Button, kBtnDEL, "削除", {332, 150, 420, 176}},
 };
 constexpr NamedControl kMailingListNames[] = {{"ListBox", kListBox}, {"edtSendTo", kEdtSendTo}};
 constexpr PageTable kMailingList{"MailingList", "メーリングリストの設定", kMailingListControls, {},
@@ -104,12 +115,15 @@ constexpr PageTable kMailingList{"MailingList", "メーリングリストの設�
 
 // ---- himitu
 constexpr ControlSpec kHimituControls[] = {
-    {ControlKind::Label, 0, "吹きだしに表示したくない　または　表示したいメールアドレスを入力してください。", {16, 22, 424, 58}},
-    {ControlKind::ListBox, kHListBox, "", {16, 62, 250, 150}},
-    {ControlKind::Label, 0, "メールアドレス", {258, 62, 424, 80}},
-    {ControlKind::Edit, kEdtHMail, "", {258, 82, 420, 106}},
-    {ControlKind::Button, kBtnHIns, "登録", {258, 112, 334, 138}},
-    {ControlKind::Button, kBtnHDel, "削除", {340, 112, 416, 138}},
+    {ControlKind::Label, 0,
+     "吹きだしに表示したくない　または　表示したいメールアドレスを\r\n入力してください。\r\n"
+     "該当するメールが来ると、設定した内容で知らせます。",
+     {16, 22, 424, 74}},
+    {ControlKind::ListBox, kHListBox, "", {16, 78, 230, 152}},
+    {ControlKind::Label, 0, "メールアドレス", {238, 78, 424, 96}},
+    {ControlKind::Edit, kEdtHMail, "", {238, 98, 420, 122}},
+    {ControlKind::Button, kBtnHIns, "登録", {238, 126, 326, 150}},
+    {ControlKind::Button, kBtnHDel, "削除", {332, 126, 420, 150}},
     {ControlKind::GroupBox, 0, "対象", {12, 154, 424, 206}},
     {ControlKind::RadioFirst, kRbNaisyo, "該当するメールアドレスをナイショにする", {24, 168, 416, 186}},
     {ControlKind::Radio, kRbNotNaisyo, "該当するメールアドレス以外をナイショにする", {24, 186, 416, 204}},
@@ -143,18 +157,18 @@ constexpr PageTable kHimitu{"himitu", "ナイショ メール", kHimituControls,
 constexpr ControlSpec kScheduleControls[] = {
     {ControlKind::CheckBox, kChkOsirase, "お知らせメッセージを使用しない", {16, 22, 424, 42}},
     {ControlKind::Label, 0, "お知らせ時刻　と　お知らせ内容", {16, 46, 424, 64}},
-    {ControlKind::Label, 0, "お知らせ時刻", {16, 224, 108, 242}},
-    {ControlKind::ComboList, kCboWeek, "", {232, 220, 420, 244}},
-    {ControlKind::Label, 0, "お知らせ内容", {16, 250, 200, 268}},
-    {ControlKind::MultiLineEdit, kOsiraseMemo, "", {16, 270, 420, 328}},
-    {ControlKind::Button, kBtnOsiraseOK, "登録", {16, 332, 96, 356}},
-    {ControlKind::Button, kBtnOsiraseUpdate, "変更", {100, 332, 180, 356}},
-    {ControlKind::Button, kBtnOsiraseNG, "削除", {184, 332, 264, 356}},
-    {ControlKind::Label, 0, "お知らせメッセージで鳴らす音", {16, 362, 424, 378}},
-    {ControlKind::Edit, kEdtMusicPath3, "", {16, 380, 270, 404}},
-    {ControlKind::Button, kBtnMusic3, "参照..", {274, 380, 326, 404}},
-    {ControlKind::Button, kBtnSound3, "再生", {330, 380, 372, 404}},
-    {ControlKind::Button, kBtnSoundStop3, "停止", {376, 380, 418, 404}},
+    {ControlKind::Label, 0, "お知らせ時刻", {16, 210, 108, 228}},
+    {ControlKind::ComboList, kCboWeek, "", {232, 206, 420, 230}},
+    {ControlKind::Label, 0, "お知らせ内容", {16, 236, 200, 254}},
+    {ControlKind::MultiLineEdit, kOsiraseMemo, "", {16, 256, 420, 314}},
+    {ControlKind::Button, kBtnOsiraseOK, "登録", {16, 318, 96, 342}},
+    {ControlKind::Button, kBtnOsiraseUpdate, "変更", {100, 318, 180, 342}},
+    {ControlKind::Button, kBtnOsiraseNG, "削除", {184, 318, 264, 342}},
+    {ControlKind::Label, 0, "お知らせメッセージで鳴らす音", {16, 350, 424, 368}},
+    {ControlKind::Edit, kEdtMusicPath3, "", {16, 368, 270, 392}},
+    {ControlKind::Button, kBtnMusic3, "参照..", {274, 368, 326, 392}},
+    {ControlKind::Button, kBtnSound3, "再生", {330, 368, 372, 392}},
+    {ControlKind::Button, kBtnSoundStop3, "停止", {376, 368, 418, 392}},
 };
 constexpr win32::Binding<A> kScheduleApp[] = {
     win32::BindCheck(kChkOsirase, &A::Schedule),
@@ -331,7 +345,7 @@ class SchedulePage final : public SettingsPage {
     const HWND list = ::CreateWindowExW(
         WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 16,
-        66, 404, 148, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListView)),
+        66, 404, 134, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListView)),
         win32::ModuleInstance(), nullptr);
     ::SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
@@ -354,7 +368,7 @@ class SchedulePage final : public SettingsPage {
 
     const HWND picker = ::CreateWindowExW(
         0, DATETIMEPICK_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | DTS_TIMEFORMAT | DTS_UPDOWN,
-        110, 220, 116, 24, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOsiraseDTP)),
+        110, 206, 116, 24, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOsiraseDTP)),
         win32::ModuleInstance(), nullptr);
     ::SendMessageW(picker, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
     ::SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(kReminderPickerFormat));
@@ -363,8 +377,11 @@ class SchedulePage final : public SettingsPage {
     DateTime_SetSystemtime(picker, GDT_VALID, &now);
 
     for (const std::string& choice : ReminderDayChoices()) {
-      // The list shows the label; the code letter at byte 20 stays out of sight.
-      win32::AddComboItem(hwnd(), kCboWeek, choice);
+      // The list shows only the day label: the code letter at byte 20 means nothing to the
+      // user. Entries keep the order of the choices, so the index still names the code.
+      std::string label = choice.substr(0, choice.size() - 1);
+      label.erase(label.find_last_not_of(' ') + 1);
+      win32::AddComboItem(hwnd(), kCboWeek, label);
     }
     // Reminders are written in Japanese: the text field starts with the IME on, in hiragana.
     win32::StartInHiragana(::GetDlgItem(hwnd(), kOsiraseMemo));
