@@ -287,6 +287,42 @@ TEST_F(BalloonWindowTest, ScrollingRepaintsTheTextAndKeepsTheFrame) {
   });
 }
 
+// The text shows in the bubble's body only: the line running out at the bottom of a scrolling
+// text is cut at the body's lower edge and never shows inside the tail, whatever the scroll
+// offset puts there.
+TEST_F(BalloonWindowTest, TextStaysOutOfTheTail) {
+  constexpr COLORREF kBack = RGB(200, 230, 255);
+  settings.App.BackColor = kBack;
+  settings.App.ForeColor = RGB(0, 100, 0);
+  settings.App.Anime = 0;
+  // Solid squares from the left edge on, so that any piece of a line covers the tail's columns.
+  std::string tall;
+  for (int i = 0; i < 80; ++i) tall += "■■■■■■■■■■ " + std::to_string(i) + "<BR>";
+  state.BalloonKind = 3;
+  Show(300, tall, [&](TFormMessage& form) {
+    Tick(form, TFormMessage::kShowTimer);
+    ASSERT_TRUE(form.behaviour().TailOnLeft());
+    ASSERT_TRUE(form.behaviour().AutoScroll());
+    Tick(form, TFormMessage::kTimer, 10);  // the second before the scrolling starts
+    int inked = 0;
+    // Eight steps of 8 px: every row phase of a line passes over the tail at least once.
+    for (int step = 0; step < 8; ++step) {
+      Tick(form, TFormMessage::kTimer);
+      test::Pump(50);
+      if (step == 5) HoldForScreenshot("scrolled text above the tail");
+      const ScreenCopy shot(form.hwnd());
+      const int h = shot.height;
+      // Inside the triangle (10, h - 11), (20, h - 11), (10, h - 1), away from its outline.
+      for (int k = 2; k <= 6; ++k) {
+        for (int x = 12; x <= 17 - k; ++x) {
+          if (shot.at(x, h - 11 + k) != kBack) ++inked;
+        }
+      }
+    }
+    EXPECT_EQ(inked, 0) << "pixels of text inside the tail";
+  });
+}
+
 // A text that fits has nothing to scroll: the wheel leaves it where it is.
 TEST_F(BalloonWindowTest, TheWheelDoesNotMoveATextThatFits) {
   state.BalloonKind = 1;

@@ -155,6 +155,7 @@ bool TFormMessage::FormCreate() {
 
   // 11.
   SetWindowPos(label_.hwnd(), nullptr, 0, kBalloonLabelTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ClipLabelToBody();
   return true;
 }
 
@@ -176,6 +177,18 @@ win32::ScopedRegion TFormMessage::MakeShape() const {
   win32::ScopedRegion triangle(CreatePolygonRgn(tail, 3, WINDING));
   if (bubble && triangle) CombineRgn(bubble.get(), bubble.get(), triangle.get(), RGN_XOR);
   return bubble;
+}
+
+// The label is as tall as its text and reaches down over the tail (and, scrolled, far beyond
+// the window). Without a region of its own it would paint its lines into the tail and over the
+// frame; cut to the inside of the body, the window paints the frame and the tail around it.
+void TFormMessage::ClipLabelToBody() {
+  if (label_.hwnd() == nullptr) return;
+  const BalloonShape s = ShapeOfBalloon(placement_.width, placement_.height, behaviour_->TailOnLeft());
+  const int top = LabelTop();
+  win32::ScopedRegion inside(CreateRoundRectRgn(s.left + 1, s.top + 1 - top, s.right - 1, s.bottom - 1 - top,
+                                                s.ellipse - 2, s.ellipse - 2));
+  if (inside && SetWindowRgn(label_.hwnd(), inside.get(), FALSE)) (void)inside.release();
 }
 
 void TFormMessage::FormShow() {
@@ -291,6 +304,17 @@ LRESULT TFormMessage::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) 
         behaviour_->WheelUp();
       }
       return 0;
+    // The frame and the tail lie outside the label's region; a click there is a click on the
+    // balloon all the same.
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      RunLabelHandler([&] {
+        behaviour_->LabelMouseUp(message == WM_LBUTTONUP   ? BalloonButton::kLeft
+                                 : message == WM_RBUTTONUP ? BalloonButton::kRight
+                                                           : BalloonButton::kOther);
+      });
+      return 0;
     case WM_MOUSEACTIVATE:
       // A click on the balloon does not take the focus from the user's window.
       return MA_NOACTIVATE;
@@ -359,6 +383,7 @@ void TFormMessage::MoveLabel(int top) {
   // hold pieces of the frame and tail: they must not be copied along, and the label must
   // paint itself afresh at its new place, the top edge included.
   SetWindowPos(label_.hwnd(), nullptr, 0, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  ClipLabelToBody();
   RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 

@@ -107,6 +107,8 @@ class TFormMessage final : public win32::Window, private BalloonSurface {
   void ApplyLayering();
   void PaintBackground(HDC dc);
   win32::ScopedRegion MakeShape() const;
+  // Limits the label to the inside of the bubble's body at its current place.
+  void ClipLabelToBody();
 
   // FadeTarget
   void SetAlphaBlending(bool on) override;
