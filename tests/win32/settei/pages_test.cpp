@@ -192,7 +192,7 @@ TEST_F(SetteiPages, APresetSetsBothBalloonColoursFromTheOneTable) {
     for (int i = 0; i < ::SendMessageW(combo, CB_GETCOUNT, 0, 0); ++i) {
       wchar_t name[64] = {};
       ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name));
-      names.push_back(Narrow(name));
+      names.push_back(win32::ToUtf8(name));
     }
     Strings expected;
     for (const ColorPreset& preset : ColorPresets()) expected.emplace_back(preset.name);
@@ -308,7 +308,7 @@ TEST_F(SetteiPages, ReminderAddChangeDeleteThenOkStoresTheRows) {
     // The day list shows the labels alone; the code letters stay behind the index.
     wchar_t day[32] = {};
     ::SendDlgItemMessageW(page, kCboWeek, CB_GETLBTEXT, 11, reinterpret_cast<LPARAM>(day));
-    EXPECT_EQ(Narrow(day), "火～日");
+    EXPECT_EQ(win32::ToUtf8(day), "火～日");
     SetReminderTime(page, 9, 15);
     win32::SetComboIndex(page, kCboWeek, 0);
     Type(page, kOsiraseMemo, "散歩");
