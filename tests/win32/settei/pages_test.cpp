@@ -470,6 +470,8 @@ TEST_F(SetteiPages, Screenshots) {
             Utf8ToCp932("07:00A    おはようございます\r\n12:30I    昼休み\x01散歩\r\n"));
   WriteFile(File("Meiwaku.lst"), Utf8ToCp932("未承諾広告※\r\n末承諾広告※\r\n"));
   settings_.App.SelectMusicOn = 1;
+  settings_.App.chkKensu = 1;  // counts only: the "all accounts" box instead of the example
+  settings_.App.chkKensuALL = 1;
   TFormSettei dialog(Host());
   RunModal(dialog, [&] {
     // Every page is taken by the tree test; here the pages as these handlers leave them.
