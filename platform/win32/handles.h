@@ -11,6 +11,7 @@
 //   ScopedMenu             a menu from CreatePopupMenu / CreateMenu (DestroyMenu)
 //   ScopedHook             a hook from SetWindowsHookEx (UnhookWindowsHookEx)
 //   ScopedLocalMemory<T>   a buffer the system allocated for us (LocalFree)
+//   ScopedRegistryKey      a key from RegOpenKeyEx / RegCreateKeyEx (RegCloseKey)
 //
 // Every owner is move-only. release() hands the handle away without closing it: a region
 // passed to SetWindowRgn belongs to the system once the call succeeds and must not be deleted
@@ -111,6 +112,15 @@ struct HookTraits {
   static void Close(HHOOK h) { ::UnhookWindowsHookEx(h); }
 };
 using ScopedHook = UniqueHandle<HHOOK, HookTraits>;
+
+// Only keys we opened or created: the predefined roots (HKEY_CURRENT_USER, ...) are never
+// handed to an owner.
+struct RegistryKeyTraits {
+  static HKEY None() { return nullptr; }
+  static bool IsValid(HKEY h) { return h != nullptr; }
+  static void Close(HKEY h) { ::RegCloseKey(h); }
+};
+using ScopedRegistryKey = UniqueHandle<HKEY, RegistryKeyTraits>;
 
 // FormatMessage's FORMAT_MESSAGE_ALLOCATE_BUFFER and similar calls hand back LocalAlloc memory.
 template <typename T>

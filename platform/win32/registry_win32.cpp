@@ -5,42 +5,29 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 
 namespace pelimo::win32 {
 namespace {
 
-class ScopedRegistryKey {
- public:
-  ScopedRegistryKey() = default;
-  ~ScopedRegistryKey() {
-    if (key_ != nullptr) ::RegCloseKey(key_);
-  }
-  ScopedRegistryKey(const ScopedRegistryKey&) = delete;
-  ScopedRegistryKey& operator=(const ScopedRegistryKey&) = delete;
-
-  HKEY* out() { return &key_; }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
-
-bool OpenForReading(RegistryReader::Root root, std::string_view keyPath, ScopedRegistryKey& key) {
+// An empty key when it cannot be opened.
+ScopedRegistryKey OpenForReading(RegistryReader::Root root, std::string_view keyPath) {
   // Paths are written "\Software\..." in places; RegOpenKeyEx wants them relative.
   while (!keyPath.empty() && keyPath.front() == '\\') keyPath.remove_prefix(1);
   const HKEY rootKey =
       root == RegistryReader::Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
-  return ::RegOpenKeyExW(rootKey, ToWide(keyPath).c_str(), 0, KEY_READ, key.out()) ==
-         ERROR_SUCCESS;
+  HKEY opened = nullptr;
+  if (::RegOpenKeyExW(rootKey, ToWide(keyPath).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return {};
+  return ScopedRegistryKey(opened);
 }
 
 }  // namespace
 
 std::optional<std::string> Win32RegistryReader::ReadString(Root root, std::string_view keyPath,
                                                            std::string_view valueName) {
-  ScopedRegistryKey key;
-  if (!OpenForReading(root, keyPath, key)) return std::nullopt;
+  const ScopedRegistryKey key = OpenForReading(root, keyPath);
+  if (!key) return std::nullopt;
   const std::wstring name = ToWide(valueName);
   const wchar_t* namePtr = name.empty() ? nullptr : name.c_str();
   DWORD type = 0;
@@ -74,8 +61,8 @@ std::string Win32RegistryReader::ExpandEnvironmentVariables(std::string_view tex
 std::optional<std::string> Win32RegistryReader::ReadBinary(Root root, std::string_view keyPath,
                                                            std::string_view valueName,
                                                            std::size_t maxBytes) {
-  ScopedRegistryKey key;
-  if (!OpenForReading(root, keyPath, key)) return std::nullopt;
+  const ScopedRegistryKey key = OpenForReading(root, keyPath);
+  if (!key) return std::nullopt;
   const std::wstring name = ToWide(valueName);
   const wchar_t* namePtr = name.empty() ? nullptr : name.c_str();
   DWORD size = 0;
@@ -95,8 +82,8 @@ std::optional<std::string> Win32RegistryReader::ReadBinary(Root root, std::strin
 
 std::optional<std::vector<std::string>> Win32RegistryReader::SubkeyNames(Root root,
                                                                          std::string_view keyPath) {
-  ScopedRegistryKey key;
-  if (!OpenForReading(root, keyPath, key)) return std::nullopt;
+  const ScopedRegistryKey key = OpenForReading(root, keyPath);
+  if (!key) return std::nullopt;
   std::vector<std::string> names;
   // Key names are at most 255 characters.
   wchar_t name[256];

@@ -85,20 +85,12 @@ HKEY RootKey(RegRoot root) {
   return HKEY_CURRENT_USER;
 }
 
-class RegistryKey {
- public:
-  RegistryKey() = default;
-  ~RegistryKey() {
-    if (key_ != nullptr) ::RegCloseKey(key_);
-  }
-  RegistryKey(const RegistryKey&) = delete;
-  RegistryKey& operator=(const RegistryKey&) = delete;
-  HKEY* out() { return &key_; }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
+// An empty key when it cannot be opened with `access`.
+ScopedRegistryKey OpenKey(RegRoot root, const std::string& key, REGSAM access) {
+  HKEY opened = nullptr;
+  if (::RegOpenKeyExW(RootKey(root), ToWide(key).c_str(), 0, access, &opened) != ERROR_SUCCESS) return {};
+  return ScopedRegistryKey(opened);
+}
 
 template <typename Interface>
 class ComPointer {
@@ -216,11 +208,8 @@ std::optional<std::uint64_t> Win32SetupFiles::FreeBytes(const std::string& folde
 
 std::optional<std::string> Win32SetupRegistry::ReadString(RegRoot root, const std::string& key,
                                                           const std::string& name) {
-  RegistryKey opened;
-  if (::RegOpenKeyExW(RootKey(root), ToWide(key).c_str(), 0, KEY_QUERY_VALUE, opened.out()) !=
-      ERROR_SUCCESS) {
-    return std::nullopt;
-  }
+  const ScopedRegistryKey opened = OpenKey(root, key, KEY_QUERY_VALUE);
+  if (!opened) return std::nullopt;
   const std::wstring valueName = ToWide(name);
   DWORD type = 0;
   DWORD size = 0;
@@ -240,11 +229,12 @@ std::optional<std::string> Win32SetupRegistry::ReadString(RegRoot root, const st
 
 bool Win32SetupRegistry::WriteString(RegRoot root, const std::string& key, const std::string& name,
                                      const std::string& value) {
-  RegistryKey created;
+  HKEY raw = nullptr;
   if (::RegCreateKeyExW(RootKey(root), ToWide(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_SET_VALUE, nullptr, created.out(), nullptr) != ERROR_SUCCESS) {
+                        KEY_SET_VALUE, nullptr, &raw, nullptr) != ERROR_SUCCESS) {
     return false;
   }
+  const ScopedRegistryKey created(raw);
   const std::wstring data = ToWide(value);
   return ::RegSetValueExW(created.get(), ToWide(name).c_str(), 0, REG_SZ,
                           reinterpret_cast<const BYTE*>(data.c_str()),
@@ -253,11 +243,8 @@ bool Win32SetupRegistry::WriteString(RegRoot root, const std::string& key, const
 
 std::optional<std::string> Win32SetupRegistry::SubkeyAt(RegRoot root, const std::string& key,
                                                         int index) {
-  RegistryKey opened;
-  if (::RegOpenKeyExW(RootKey(root), ToWide(key).c_str(), 0, KEY_ENUMERATE_SUB_KEYS,
-                      opened.out()) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
+  const ScopedRegistryKey opened = OpenKey(root, key, KEY_ENUMERATE_SUB_KEYS);
+  if (!opened) return std::nullopt;
   wchar_t name[256] = {};  // the longest key name the registry allows, and its NUL
   DWORD length = 256;
   if (::RegEnumKeyExW(opened.get(), static_cast<DWORD>(index), name, &length, nullptr, nullptr,

@@ -105,6 +105,34 @@ TEST(Handles, KernelHandlesAreClosedAndFailureValuesAreNotHandles) {
   EXPECT_FALSE(ScopedHandle());
 }
 
+TEST(Handles, RegistryKeysAreClosedUnlessReleased) {
+  // A key that is gone answers ERROR_INVALID_HANDLE to any question about it.
+  const auto isOpen = [](HKEY key) {
+    DWORD subkeys = 0;
+    return ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr) == ERROR_SUCCESS;
+  };
+  const auto open = [] {
+    HKEY key = nullptr;
+    EXPECT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &key), ERROR_SUCCESS);
+    return key;
+  };
+  HKEY dropped = nullptr;
+  HKEY kept = nullptr;
+  {
+    ScopedRegistryKey owner(open());
+    ASSERT_TRUE(owner);
+    dropped = owner.get();
+    EXPECT_TRUE(isOpen(dropped));
+    ScopedRegistryKey handed(open());
+    kept = handed.release();
+  }
+  EXPECT_FALSE(isOpen(dropped));
+  EXPECT_TRUE(isOpen(kept));
+  ScopedRegistryKey cleanup(kept);
+  EXPECT_FALSE(ScopedRegistryKey());
+}
+
 TEST(Handles, ModuleIsFreedAndMissingEntryPointsAreNull) {
   const wchar_t* name = L"mscms.dll";  // colour management: nothing here loads it otherwise
   ASSERT_EQ(::GetModuleHandleW(name), nullptr);
