@@ -9,6 +9,7 @@
 
 #include "core/files.h"
 #include "core/text/cp932.h"
+#include "platform/os_error.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 #include "setup/removal.h"
@@ -19,20 +20,6 @@ namespace {
 using setup::FileFailure;
 using setup::FileResult;
 using setup::RegRoot;
-
-std::string SystemMessage(DWORD code) {
-  wchar_t* text = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string message;
-  if (length != 0 && text != nullptr) {
-    message = ToUtf8(std::wstring_view(text, length));
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-  }
-  if (text != nullptr) ::LocalFree(text);
-  return std::to_string(code) + (message.empty() ? "" : " " + message);
-}
 
 // The last error of a failed call as a result. A running program's file refuses replacement
 // with "access denied" rather than a sharing violation, so that counts as "in use" when the
@@ -66,7 +53,7 @@ FileResult LastFailure(const std::string& target = {}) {
     default:
       break;
   }
-  return FileResult::Fail(why, SystemMessage(code));
+  return FileResult::Fail(why, OsErrorText(SystemError(code)));
 }
 
 DWORD Attributes(const std::string& path) { return ::GetFileAttributesW(ToWide(path).c_str()); }

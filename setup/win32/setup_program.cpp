@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "core/files.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/setup_machine_win32.h"
 #include "platform/win32/wide.h"
 #include "setup/command_line.h"
@@ -32,8 +33,9 @@ void StartProgram(const std::string& program, const std::string& folder) {
   PROCESS_INFORMATION process = {};
   if (::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                        ToWide(folder).c_str(), &startup, &process)) {
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    // Started and left to run: nothing here waits for it.
+    const pelimo::win32::ScopedHandle thread(process.hThread);
+    const pelimo::win32::ScopedHandle started(process.hProcess);
   }
 }
 
@@ -86,8 +88,8 @@ bool LaunchUninstaller(const SetupProduct& product, const std::string& ownPath,
                                nullptr, ToWide(product.place.systemFolder).c_str(), &startup,
                                &process) != FALSE;
     if (started) {
-      ::CloseHandle(process.hThread);
-      ::CloseHandle(process.hProcess);
+      const pelimo::win32::ScopedHandle thread(process.hThread);
+      const pelimo::win32::ScopedHandle uninstaller(process.hProcess);
     }
   }
   if (!started) {
