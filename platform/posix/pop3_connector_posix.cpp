@@ -70,8 +70,8 @@ class TcpTransport final : public pop3::Transport {
   }
 
  private:
-  IoResult Wait(bool for_write, Clock::time_point deadline) {
-    switch (posix::WaitForSocket(socket_.fd(), for_write, Left(deadline))) {
+  IoResult Wait(bool forWrite, Clock::time_point deadline) {
+    switch (posix::WaitForSocket(socket_.fd(), forWrite, Left(deadline))) {
       case posix::WaitResult::kReady: return {IoStatus::kOk, 0, {}};
       case posix::WaitResult::kTimedOut: return {IoStatus::kTimedOut, 0, {}};
       case posix::WaitResult::kFailed: break;

@@ -77,11 +77,11 @@ std::string ErrnoText(int error) {
   }
 }
 
-WaitResult WaitForSocket(int fd, bool for_write, std::chrono::milliseconds timeout) {
+WaitResult WaitForSocket(int fd, bool forWrite, std::chrono::milliseconds timeout) {
   const Clock::time_point deadline = Clock::now() + timeout;
   pollfd p{};
   p.fd = fd;
-  p.events = for_write ? POLLOUT : POLLIN;
+  p.events = forWrite ? POLLOUT : POLLIN;
   for (;;) {
     int n = ::poll(&p, 1, RemainingMs(deadline));
     if (n > 0) return WaitResult::kReady;
@@ -108,24 +108,24 @@ pop3::Result<Socket> ConnectTcp(const std::string& host, int port,
   std::unique_ptr<addrinfo, AddrInfoFree> list(found);
 
   // Each address in the resolver's order, like any client; the first that answers wins.
-  int last_error = ETIMEDOUT;
+  int lastError = ETIMEDOUT;
   for (addrinfo* a = list.get(); a != nullptr; a = a->ai_next) {
     if (RemainingMs(deadline) == 0) break;
     Socket s(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                       a->ai_protocol));
     if (!s.valid()) {
-      last_error = errno;
+      lastError = errno;
       continue;
     }
     if (::connect(s.fd(), a->ai_addr, a->ai_addrlen) != 0) {
       if (errno != EINPROGRESS) {
-        last_error = errno;
+        lastError = errno;
         continue;
       }
       WaitResult w =
           WaitForSocket(s.fd(), true, std::chrono::milliseconds(RemainingMs(deadline)));
       if (w == WaitResult::kTimedOut) {
-        last_error = ETIMEDOUT;
+        lastError = ETIMEDOUT;
         continue;
       }
       int error = 0;
@@ -135,7 +135,7 @@ pop3::Result<Socket> ConnectTcp(const std::string& host, int port,
         error = errno;
       }
       if (error != 0) {
-        last_error = error;
+        lastError = error;
         continue;
       }
     }
@@ -144,7 +144,7 @@ pop3::Result<Socket> ConnectTcp(const std::string& host, int port,
     ::setsockopt(s.fd(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     return s;
   }
-  return pop3::ConnectError(host, port, ProblemOf(last_error), ErrnoText(last_error));
+  return pop3::ConnectError(host, port, ProblemOf(lastError), ErrnoText(lastError));
 }
 
 }  // namespace pelimo::platform::posix

@@ -31,9 +31,9 @@ class Socket {
 
 enum class WaitResult { kReady, kTimedOut, kFailed };
 
-// Waits until `fd` is readable (`for_write` false) or writable, at most `timeout`. Hang-up
+// Waits until `fd` is readable (`forWrite` false) or writable, at most `timeout`. Hang-up
 // and error conditions count as ready: the following call reports them.
-WaitResult WaitForSocket(int fd, bool for_write, std::chrono::milliseconds timeout);
+WaitResult WaitForSocket(int fd, bool forWrite, std::chrono::milliseconds timeout);
 
 // Opens a non-blocking TCP connection to each address of `host` in turn until one answers,
 // within `timeout` in all. Errors: kResolve, kConnect, kTimeout.

@@ -48,9 +48,9 @@ bool IsIpLiteral(const std::string& host) {
          inet_pton(AF_INET6, host.c_str(), address) == 1;
 }
 
-pop3::CertificateProblem ProblemOf(long verify_result) {
+pop3::CertificateProblem ProblemOf(long verifyResult) {
   using P = pop3::CertificateProblem;
-  switch (verify_result) {
+  switch (verifyResult) {
     case X509_V_ERR_HOSTNAME_MISMATCH:
     case X509_V_ERR_IP_ADDRESS_MISMATCH: return P::kHostMismatch;
     case X509_V_ERR_CERT_HAS_EXPIRED: return P::kExpired;

@@ -11,7 +11,7 @@ namespace {
 class TcpTransport final : public pop3::Transport {
  public:
   explicit TcpTransport(std::unique_ptr<win32::Socket> socket) : socket_(std::move(socket)) {
-    socket_->set_abort_check({});
+    socket_->SetAbortCheck({});
   }
 
   pop3::IoResult Send(std::string_view data, std::chrono::milliseconds timeout) override {

@@ -143,7 +143,7 @@ void Socket::Abort() {
 IoResult Socket::Wait(Clock::time_point deadline) {
   ++waiting_;
   WaitResult w = WaitForEvent(event_.get(), deadline, pump_, [this] {
-    return aborted_ || (abort_check_ && abort_check_());
+    return aborted_ || (abortCheck_ && abortCheck_());
   });
   --waiting_;
   if (aborted_) {
@@ -221,12 +221,12 @@ pop3::Result<std::unique_ptr<Socket>> ConnectTcp(const pop3::ConnectOptions& opt
   pop3::Result<AddrInfoPtr> list = Resolve(options, deadline, pump);
   if (!list.ok()) return list.status();
 
-  int last_error = WSAETIMEDOUT;
+  int lastError = WSAETIMEDOUT;
   for (addrinfo* a = list->get(); a != nullptr; a = a->ai_next) {
     if (MillisecondsLeft(deadline) == 0) break;
     pelimo::win32::ScopedSocket pending(socket(a->ai_family, a->ai_socktype, a->ai_protocol));
     if (!pending) {
-      last_error = WSAGetLastError();
+      lastError = WSAGetLastError();
       continue;
     }
     SetHandleInformation(reinterpret_cast<HANDLE>(pending.get()), HANDLE_FLAG_INHERIT, 0);
@@ -234,7 +234,7 @@ pop3::Result<std::unique_ptr<Socket>> ConnectTcp(const pop3::ConnectOptions& opt
     // WSAEventSelect also makes the socket non-blocking.
     if (!event ||
         WSAEventSelect(pending.get(), event.get(), FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) {
-      last_error = WSAGetLastError();
+      lastError = WSAGetLastError();
       continue;
     }
     int error = 0;
@@ -260,7 +260,7 @@ pop3::Result<std::unique_ptr<Socket>> ConnectTcp(const pop3::ConnectOptions& opt
       }
     }
     if (error != 0) {
-      last_error = error;
+      lastError = error;
       continue;
     }
     // Commands are tiny and each waits for its reply; do not let Nagle hold them back.
@@ -268,11 +268,11 @@ pop3::Result<std::unique_ptr<Socket>> ConnectTcp(const pop3::ConnectOptions& opt
     setsockopt(pending.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one),
                sizeof one);
     auto connected = std::make_unique<Socket>(std::move(pending), std::move(event), pump);
-    connected->set_abort_check(options.abort_requested);
+    connected->SetAbortCheck(options.abort_requested);
     return connected;
   }
-  return pop3::ConnectError(options.host, options.port, ProblemOf(last_error),
-                            OsErrorText(SystemError(last_error)));
+  return pop3::ConnectError(options.host, options.port, ProblemOf(lastError),
+                            OsErrorText(SystemError(lastError)));
 }
 
 }  // namespace pelimo::platform::win32

@@ -60,7 +60,7 @@ class Socket {
   void Abort();
   bool aborted() const { return aborted_; }
   // While the connection is being made, the caller's own abort request is asked too.
-  void set_abort_check(std::function<bool()> check) { abort_check_ = std::move(check); }
+  void SetAbortCheck(std::function<bool()> check) { abortCheck_ = std::move(check); }
 
  private:
   pop3::IoResult Wait(Clock::time_point deadline);
@@ -69,7 +69,7 @@ class Socket {
   pelimo::win32::ScopedSocket socket_;
   pelimo::win32::ScopedSocketEvent event_;
   WaitPump pump_;
-  std::function<bool()> abort_check_;
+  std::function<bool()> abortCheck_;
   bool aborted_ = false;
   int waiting_ = 0;
 };

@@ -165,11 +165,11 @@ pop3::Status ChainProblem(DWORD errors) {
   return pop3::CertificateError(P::kOther, code);
 }
 
-// The chain to a trusted root (the Windows store, or only `ca_store` when given), then the
+// The chain to a trusted root (the Windows store, or only `caStore` when given), then the
 // SSL policy with the host name. No revocation check: fetching lists from the network would
 // stall the check on slow links.
 pop3::Status VerifyServerCertificate(CtxtHandle* context, const std::string& host,
-                                     void* ca_store) {
+                                     void* caStore) {
   PCCERT_CONTEXT raw = nullptr;
   if (QueryContextAttributesW(context, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &raw) != SEC_E_OK ||
       raw == nullptr) {
@@ -179,10 +179,10 @@ pop3::Status VerifyServerCertificate(CtxtHandle* context, const std::string& hos
   std::unique_ptr<const CERT_CONTEXT, CertFree> certificate(raw);
 
   std::unique_ptr<void, EngineFree> engine;
-  if (ca_store != nullptr) {
+  if (caStore != nullptr) {
     CERT_CHAIN_ENGINE_CONFIG config{};
     config.cbSize = sizeof config;
-    config.hExclusiveRoot = ca_store;
+    config.hExclusiveRoot = caStore;
     HCERTCHAINENGINE created = nullptr;
     if (!CertCreateCertificateChainEngine(&config, &created)) {
       return pop3::CertificateError(pop3::CertificateProblem::kOther,
@@ -194,19 +194,19 @@ pop3::Status VerifyServerCertificate(CtxtHandle* context, const std::string& hos
   LPSTR usages[] = {const_cast<LPSTR>(szOID_PKIX_KP_SERVER_AUTH),
                     const_cast<LPSTR>(szOID_SERVER_GATED_CRYPTO),
                     const_cast<LPSTR>(szOID_SGC_NETSCAPE)};
-  CERT_CHAIN_PARA chain_para{};
-  chain_para.cbSize = sizeof chain_para;
-  chain_para.RequestedUsage.dwType = USAGE_MATCH_TYPE_OR;
-  chain_para.RequestedUsage.Usage.cUsageIdentifier = 3;
-  chain_para.RequestedUsage.Usage.rgpszUsageIdentifier = usages;
-  PCCERT_CHAIN_CONTEXT raw_chain = nullptr;
+  CERT_CHAIN_PARA chainPara{};
+  chainPara.cbSize = sizeof chainPara;
+  chainPara.RequestedUsage.dwType = USAGE_MATCH_TYPE_OR;
+  chainPara.RequestedUsage.Usage.cUsageIdentifier = 3;
+  chainPara.RequestedUsage.Usage.rgpszUsageIdentifier = usages;
+  PCCERT_CHAIN_CONTEXT rawChain = nullptr;
   if (!CertGetCertificateChain(static_cast<HCERTCHAINENGINE>(engine.get()), certificate.get(),
-                               nullptr, certificate->hCertStore, &chain_para, 0, nullptr,
-                               &raw_chain)) {
+                               nullptr, certificate->hCertStore, &chainPara, 0, nullptr,
+                               &rawChain)) {
     return pop3::CertificateError(pop3::CertificateProblem::kOther,
                                   OsErrorText(SystemError(GetLastError())));
   }
-  std::unique_ptr<const CERT_CHAIN_CONTEXT, ChainFree> chain(raw_chain);
+  std::unique_ptr<const CERT_CHAIN_CONTEXT, ChainFree> chain(rawChain);
   if (pop3::Status s = ChainProblem(chain->TrustStatus.dwErrorStatus); !s.ok()) return s;
 
   std::wstring name = pelimo::win32::ToWide(host);
@@ -275,14 +275,14 @@ class SchannelTransport final : public pop3::Transport {
     if (socket_->aborted()) return {IoStatus::kAborted, 0, {}};
     const Clock::time_point deadline = Clock::now() + timeout;
     for (;;) {
-      if (plain_pos_ < plain_.size()) {
-        std::size_t n = std::min(capacity, plain_.size() - plain_pos_);
-        std::memcpy(buffer, plain_.data() + plain_pos_, n);
-        plain_pos_ += n;
+      if (plainPos_ < plain_.size()) {
+        std::size_t n = std::min(capacity, plain_.size() - plainPos_);
+        std::memcpy(buffer, plain_.data() + plainPos_, n);
+        plainPos_ += n;
         return {IoStatus::kOk, n, {}};
       }
       if (closed_) return {IoStatus::kClosed, 0, {}};
-      if (!incoming_.empty() && !need_more_) {
+      if (!incoming_.empty() && !needMore_) {
         IoResult decrypted = Decrypt();
         if (decrypted.status != IoStatus::kOk) return decrypted;
         continue;
@@ -291,7 +291,7 @@ class SchannelTransport final : public pop3::Transport {
       IoResult got = socket_->ReceiveSome(chunk, sizeof chunk, Left(deadline));
       if (got.status != IoStatus::kOk) return got;
       incoming_.append(chunk, got.bytes);
-      need_more_ = false;
+      needMore_ = false;
     }
   }
 
@@ -309,7 +309,7 @@ class SchannelTransport final : public pop3::Transport {
     SecBufferDesc description{SECBUFFER_VERSION, 4, buffers};
     SECURITY_STATUS status = DecryptMessage(&context_.handle, &description, 0, nullptr);
     if (status == SEC_E_INCOMPLETE_MESSAGE) {
-      need_more_ = true;
+      needMore_ = true;
       return {IoStatus::kOk, 0, {}};
     }
     if (status == SEC_I_CONTEXT_EXPIRED) {  // the server's close_notify
@@ -323,7 +323,7 @@ class SchannelTransport final : public pop3::Transport {
     // Both point into incoming_, which is about to be replaced: copy first.
     std::string extra;
     plain_.clear();
-    plain_pos_ = 0;
+    plainPos_ = 0;
     for (int i = 1; i < 4; ++i) {
       const char* bytes = static_cast<const char*>(buffers[i].pvBuffer);
       if (buffers[i].BufferType == SECBUFFER_DATA) plain_.assign(bytes, buffers[i].cbBuffer);
@@ -336,13 +336,13 @@ class SchannelTransport final : public pop3::Transport {
   void SendCloseNotify() {
     DWORD type = SCHANNEL_SHUTDOWN;
     SecBuffer in{sizeof type, SECBUFFER_TOKEN, &type};
-    SecBufferDesc in_description{SECBUFFER_VERSION, 1, &in};
-    if (ApplyControlToken(&context_.handle, &in_description) != SEC_E_OK) return;
+    SecBufferDesc inDescription{SECBUFFER_VERSION, 1, &in};
+    if (ApplyControlToken(&context_.handle, &inDescription) != SEC_E_OK) return;
     SecBuffer out{0, SECBUFFER_TOKEN, nullptr};
-    SecBufferDesc out_description{SECBUFFER_VERSION, 1, &out};
+    SecBufferDesc outDescription{SECBUFFER_VERSION, 1, &out};
     DWORD got = 0;
     InitializeSecurityContextW(&credentials_.handle, &context_.handle, nullptr, kContextRequest,
-                               0, 0, nullptr, 0, nullptr, &out_description, &got, nullptr);
+                               0, 0, nullptr, 0, nullptr, &outDescription, &got, nullptr);
     Token token(out.pvBuffer);
     if (out.cbBuffer > 0 && token) {
       socket_->SendWithoutWaiting(std::string_view(static_cast<char*>(out.pvBuffer), out.cbBuffer));
@@ -355,8 +355,8 @@ class SchannelTransport final : public pop3::Transport {
   SecPkgContext_StreamSizes sizes_;
   std::string incoming_;  // encrypted bytes not decrypted yet
   std::string plain_;     // decrypted bytes not handed out yet
-  std::size_t plain_pos_ = 0;
-  bool need_more_ = false;
+  std::size_t plainPos_ = 0;
+  bool needMore_ = false;
   bool closed_ = false;
 };
 
@@ -442,11 +442,11 @@ bool SchannelAvailable() {
 
 pop3::Result<std::unique_ptr<pop3::Transport>> OpenTlsTransport(
     std::unique_ptr<Socket> socket, const pop3::ConnectOptions& options) {
-  StorePtr ca_store;
+  StorePtr caStore;
   if (options.verify_certificate && !options.ca_file.empty()) {
     pop3::Result<StorePtr> loaded = LoadCaFile(options.ca_file);
     if (!loaded.ok()) return loaded.status();
-    ca_store = std::move(*loaded);
+    caStore = std::move(*loaded);
   }
   Credentials credentials;
   SECURITY_STATUS status =
@@ -458,10 +458,10 @@ pop3::Result<std::unique_ptr<pop3::Transport>> OpenTlsTransport(
   const Clock::time_point deadline = Clock::now() + options.timeout;
   Context context;
   std::string incoming;
-  bool need_read = false;
+  bool needRead = false;
   bool first = true;
   for (;;) {
-    if (need_read) {
+    if (needRead) {
       char chunk[16 * 1024];
       IoResult got = socket->ReceiveSome(chunk, sizeof chunk, Left(deadline));
       if (got.status != IoStatus::kOk) return ReceiveFailure(got);
@@ -471,20 +471,20 @@ pop3::Result<std::unique_ptr<pop3::Transport>> OpenTlsTransport(
         {static_cast<unsigned long>(incoming.size()), SECBUFFER_TOKEN, incoming.data()},
         {0, SECBUFFER_EMPTY, nullptr},
     };
-    SecBufferDesc in_description{SECBUFFER_VERSION, 2, in};
+    SecBufferDesc inDescription{SECBUFFER_VERSION, 2, in};
     SecBuffer out[1] = {{0, SECBUFFER_TOKEN, nullptr}};
-    SecBufferDesc out_description{SECBUFFER_VERSION, 1, out};
-    DWORD got_flags = 0;
+    SecBufferDesc outDescription{SECBUFFER_VERSION, 1, out};
+    DWORD gotFlags = 0;
     status = InitializeSecurityContextW(
         &credentials.handle, first ? nullptr : &context.handle,
         const_cast<SEC_WCHAR*>(target.c_str()), kContextRequest, 0, 0,
-        first ? nullptr : &in_description, 0, first ? &context.handle : nullptr,
-        &out_description, &got_flags, nullptr);
+        first ? nullptr : &inDescription, 0, first ? &context.handle : nullptr,
+        &outDescription, &gotFlags, nullptr);
     if (first && (status == SEC_E_OK || status == SEC_I_CONTINUE_NEEDED)) context.valid = true;
     first = false;
     Token token(out[0].pvBuffer);
     if (status == SEC_E_INCOMPLETE_MESSAGE) {
-      need_read = true;
+      needRead = true;
       continue;
     }
     // Send what SChannel produced, an alert included, before looking at the status.
@@ -505,25 +505,25 @@ pop3::Result<std::unique_ptr<pop3::Transport>> OpenTlsTransport(
     }
     if (status == SEC_E_OK) break;
     if (status == SEC_I_CONTINUE_NEEDED) {
-      need_read = incoming.empty();
+      needRead = incoming.empty();
       continue;
     }
     if (status == SEC_I_INCOMPLETE_CREDENTIALS) {
       // The server asks for a client certificate; we have none to give and go on without.
-      need_read = false;
+      needRead = false;
       continue;
     }
     return pop3::TlsError(StatusText(status));
   }
 
   if (options.verify_certificate) {
-    pop3::Status verified = VerifyServerCertificate(&context.handle, options.host, ca_store.get());
+    pop3::Status verified = VerifyServerCertificate(&context.handle, options.host, caStore.get());
     if (!verified.ok()) return verified;
   }
   SecPkgContext_StreamSizes sizes{};
   status = QueryContextAttributesW(&context.handle, SECPKG_ATTR_STREAM_SIZES, &sizes);
   if (status != SEC_E_OK) return pop3::TlsError(StatusText(status));
-  socket->set_abort_check({});
+  socket->SetAbortCheck({});
   // Bytes after the handshake (the greeting may come with the last flight) stay queued.
   return std::unique_ptr<pop3::Transport>(std::make_unique<SchannelTransport>(
       std::move(socket), std::move(credentials), std::move(context), sizes,
