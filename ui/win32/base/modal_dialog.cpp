@@ -78,6 +78,9 @@ int ModalDialog::ShowModal(HWND owner) {
   ++ModalDepth();
   ::ShowWindow(hwnd(), SW_SHOW);
   ::SetForegroundWindow(hwnd());
+  // Activated while its program was not yet in the foreground, the caption was drawn
+  // inactive (Wine does not draw it again once the dialog is the foreground window).
+  if (::GetForegroundWindow() == hwnd()) ::SendMessageW(hwnd(), WM_NCACTIVATE, TRUE, 0);
   if (const HWND first = ::GetNextDlgTabItem(hwnd(), nullptr, FALSE)) ::SetFocus(first);
 
   while (!ended_ && hwnd() != nullptr) {
