@@ -147,6 +147,28 @@ TEST_F(SetteiPages, DependentControlsRestoreButtonsAndTests) {
   });
 }
 
+TEST_F(SetteiPages, HintsRestOnTheirControls) {
+  const struct {
+    const char* page;
+    int id;
+    const char* hint;
+  } cases[] = {
+      {"Proxy", kBtnIEInport, "IEに設定されているHTTPプロキシの内容を取り込みます"},
+      {"MailingList", kEdtSendTo, "メーリングリストの返信先です"},
+      {"meiwaku", kChkSaveToFile, "ファイルは、PelimoをインストールしたフォルダーのSPAMの中にあります"},
+      {"meiwaku", kBtnOpen, "保存したSPAMフォルダーを開きます"},
+      {"Schedule", kEdtMusicPath3, "お知らせメッセージで鳴らす音を入力してください"},
+  };
+  TFormSettei dialog(Host());
+  RunModal(dialog, [&] {
+    for (const auto& c : cases) {
+      EXPECT_EQ(test::HintOf(::GetDlgItem(dialog.FindPage(c.page)->hwnd(), c.id)), c.hint)
+          << c.page << " " << c.id;
+    }
+    ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
+  });
+}
+
 TEST_F(SetteiPages, SpamAndErrorLogButtonsTouchOnlyTheProgramsFiles) {
   const std::string spam = File("SPAM\\");
   ::CreateDirectoryW(win32::ToWide(spam).c_str(), nullptr);
@@ -465,24 +487,85 @@ TEST_F(SetteiPages, EveryPagesChangeSurvivesOkReopenAndRestart) {
   }
 }
 
+// The pages in the states their handlers give them; every page as filled is taken by the tree
+// test. The steps go through the pages' own controls, so a picture shows what a user sees.
+void SetPickerTime(HWND page, int hour, int minute) {
+  const HWND picker = ::GetDlgItem(page, kOsiraseDTP);
+  SYSTEMTIME time{};
+  DateTime_GetSystemtime(picker, &time);
+  time.wHour = static_cast<WORD>(hour);
+  time.wMinute = static_cast<WORD>(minute);
+  time.wSecond = 0;
+  DateTime_SetSystemtime(picker, GDT_VALID, &time);
+}
+
 TEST_F(SetteiPages, Screenshots) {
-  WriteFile(File("Schedule.lst"),
-            Utf8ToCp932("07:00A    おはようございます\r\n12:30I    昼休み\x01散歩\r\n"));
   WriteFile(File("Meiwaku.lst"), Utf8ToCp932("未承諾広告※\r\n末承諾広告※\r\n"));
   settings_.App.SelectMusicOn = 1;
   settings_.App.chkKensu = 1;  // counts only: the "all accounts" box instead of the example
   settings_.App.chkKensuALL = 1;
-  TFormSettei dialog(Host());
+  settings_.App.MostTop = 0;  // the balloon box enabled and ticked
+  settings_.App.MostTopFukidasi = 1;
+  settings_.App.AlphaLevel = 100;
+  settings_.App.meiwaku = 1;
+  WriteFile(File("Himitu.lst"), Utf8ToCp932("boss@example.jp\r\n内緒の人@example.jp\r\n"));
+  AccountSettings& first = settings_.Account(1);
+  first.ID = "自宅";
+  first.Host = "pop.example.jp";
+  first.UserID = "taro";
+  first.PassWord = "secret";
+  SetteiHost host = Host();
+  host.checkLog =
+      "【アカウント】：自宅 pop.example.jp:995 (SSL)\r\n"
+      "ERR_Message : 接続に失敗しました。設定内容(ﾒｰﾙｻｰﾊﾞｰPOP3[pop.example.jp])を確認して下さい。\r\n"
+      "接続先のサーバーから応答がありません (10060)\r\n"
+      "【アカウント】：仕事 mail.example.jp:110\r\n"
+      "ERR_Message : 迷惑メール(3)を削除しました。件名「未承諾広告※ 今だけの特別なご案内をお届けします」\r\n";
+  TFormSettei dialog(std::move(host));
   RunModal(dialog, [&] {
-    // Every page is taken by the tree test; here the pages as these handlers leave them.
+    // SSL switched on by the user: port 995 and the level list enabled.
+    dialog.ShowPage("Account");
+    Click(dialog.accountPage().Tab(1).hwnd(), kChkSSL);
+    Screenshot("account_ssl_on");
+
+    // Two reminders added with the page's own buttons, the second with two lines.
     dialog.ShowPage("Schedule");
-    SelectReminder(dialog.FindPage("Schedule")->hwnd(), 1);
+    const HWND schedule = dialog.FindPage("Schedule")->hwnd();
+    SetPickerTime(schedule, 12, 30);
+    win32::SetComboIndex(schedule, kCboWeek, 8);
+    Type(schedule, kOsiraseMemo, "昼休み\r\n散歩に出る");
+    Click(schedule, kBtnOsiraseOK);
+    SetPickerTime(schedule, 7, 0);
+    win32::SetComboIndex(schedule, kCboWeek, 0);
+    Type(schedule, kOsiraseMemo, "おはようございます");
+    Click(schedule, kBtnOsiraseOK);
+    EXPECT_EQ(ListView_GetItemCount(::GetDlgItem(schedule, kListView)), 2);
+    Screenshot("schedule_two_added");
+    // As a click leaves it: the list has the focus, the row is highlighted.
+    ::SetFocus(::GetDlgItem(schedule, kListView));
+    SelectReminder(schedule, 1);
     Screenshot("schedule_row_selected");
+
     dialog.ShowPage("Fukidasi");
     Screenshot("fukidasi_counts_only");
+    dialog.ShowPage("Chara");
+    Screenshot("chara_behind_with_balloon");
+    // "真っ黒系": black balloon, light-yellow text.
+    dialog.ShowPage("fukidasiColor");
+    const HWND colour = dialog.FindPage("fukidasiColor")->hwnd();
+    win32::SetComboIndex(colour, kCboColor, 3);
+    ::SendMessageW(colour, WM_COMMAND, MAKEWPARAM(kCboColor, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(colour, kCboColor)));
+    Screenshot("colour_preset_black");
+    dialog.ShowPage("meiwaku");
+    Screenshot("meiwaku_words");
+    dialog.ShowPage("himitu");
+    Screenshot("himitu_addresses");
     dialog.ShowPage("Music");
     ::SetFocus(::GetDlgItem(dialog.FindPage("Music")->hwnd(), kEdtSpeechOn));
-    Screenshot("music_hint");
+    Screenshot("music_speech_hint");
+    dialog.ShowPage("Debug");
+    Screenshot("debug_with_log");
     ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
   });
 }

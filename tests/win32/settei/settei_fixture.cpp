@@ -1,5 +1,7 @@
 #include "tests/win32/settei/settei_fixture.h"
 
+#include <commctrl.h>
+
 #include <cstdlib>
 
 #include "ui/win32/settings/open_settings.h"
@@ -47,6 +49,44 @@ void Type(HWND parent, int id, const std::string& text) { win32::SetControlText(
 bool Enabled(HWND parent, int id) { return ::IsWindowEnabled(::GetDlgItem(parent, id)) != FALSE; }
 bool Visible(HWND parent, int id) {
   return (::GetWindowLongW(::GetDlgItem(parent, id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+namespace {
+
+struct HintSearch {
+  HWND control;
+  std::string text;
+};
+
+BOOL CALLBACK SearchHintWindow(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<HintSearch*>(context);
+  wchar_t kind[32] = {};
+  ::GetClassNameW(window, kind, 32);
+  if (std::wstring(kind) != TOOLTIPS_CLASSW) return TRUE;
+  const auto count = ::SendMessageW(window, TTM_GETTOOLCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t text[256] = {};
+    TTTOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V1_SIZE;
+    info.lpszText = text;
+    if (!::SendMessageW(window, TTM_ENUMTOOLSW, static_cast<WPARAM>(i),
+                        reinterpret_cast<LPARAM>(&info))) {
+      continue;
+    }
+    if (reinterpret_cast<HWND>(info.uId) == search.control) {
+      search.text = win32::ToUtf8(text);
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::string HintOf(HWND control) {
+  HintSearch search{control, {}};
+  ::EnumThreadWindows(::GetCurrentThreadId(), SearchHintWindow, reinterpret_cast<LPARAM>(&search));
+  return search.text;
 }
 
 SetteiFixture::SetteiFixture(const std::string& name, const std::string& programFolder)

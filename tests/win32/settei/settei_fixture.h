@@ -68,6 +68,10 @@ bool Enabled(HWND parent, int id);
 // Visible by its own style: the page around it may be hidden.
 bool Visible(HWND parent, int id);
 
+// The hint shown when the pointer rests on `control`, from whichever hint window of this
+// thread carries it; empty when none does.
+std::string HintOf(HWND control);
+
 // A data folder of the test's own (`programFolder` below it, or the same folder when empty)
 // and the dialog's host wired to the fixture's settings, system and prompts.
 class SetteiFixture : public ::testing::Test {

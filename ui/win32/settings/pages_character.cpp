@@ -183,25 +183,25 @@ class FukidasiPage final : public SettingsPage {
 
 // ---- FukidasiMsg
 constexpr ControlSpec kFukidasiMsgControls[] = {
-    {ControlKind::GroupBox, 0, "着信メールが無いとき", {12, 22, 424, 94}},
-    {ControlKind::Label, 0, "着信メールはありません", {24, 42, 300, 60}},
-    {ControlKind::Edit, kEdtNoMail, "", {24, 62, 320, 86}},
-    {ControlKind::Button, kBtnNoMailDefault, "標準に戻す", {326, 62, 416, 86}},
-    {ControlKind::GroupBox, 0, "既読メールがあるとき", {12, 98, 424, 170}},
-    {ControlKind::Label, 0, "既読メールが、%d 通あります", {24, 118, 260, 136}},
-    {ControlKind::Label, 0, "件数は、%d", {300, 118, 416, 136}},
-    {ControlKind::Edit, kEdtAnyMail, "", {24, 138, 320, 162}},
-    {ControlKind::Button, kBtnAnyMailDefault, "標準に戻す", {326, 138, 416, 162}},
-    {ControlKind::GroupBox, 0, "最新バージョンが公開されたとき", {12, 174, 424, 278}},
-    {ControlKind::Label, 0, "最新バージョンが公開されました", {24, 194, 300, 212}},
-    {ControlKind::Edit, kEdtVerUp, "", {24, 214, 320, 238}},
-    {ControlKind::Button, kBtnVerUpDefault, "標準に戻す", {326, 214, 416, 238}},
-    {ControlKind::Label, 0, "空白にすると、バージョンアップのお知らせを非表示にする事ができます", {24, 240, 420, 274}},
-    {ControlKind::GroupBox, 0, "件名・送信者を表示しないとき", {12, 282, 424, 354}},
-    {ControlKind::Label, 0, "メールが、%d 通届いています", {24, 302, 260, 320}},
-    {ControlKind::Label, 0, "件数は、%d", {300, 302, 416, 320}},
-    {ControlKind::Edit, kEdtNonKenmei, "", {24, 322, 320, 346}},
-    {ControlKind::Button, kBtnNonKenmeiDefault, "標準に戻す", {326, 322, 416, 346}},
+    {ControlKind::GroupBox, 0, "着信メールが無いとき", {10, 22, 430, 94}},
+    {ControlKind::Label, 0, "着信メールはありません", {22, 42, 326, 60}},
+    {ControlKind::Edit, kEdtNoMail, "", {22, 62, 326, 86}},
+    {ControlKind::Button, kBtnNoMailDefault, "標準に戻す", {332, 62, 422, 86}},
+    {ControlKind::GroupBox, 0, "既読メールがあるとき", {10, 98, 430, 170}},
+    {ControlKind::Label, 0, "既読メールが、%d 通あります", {22, 118, 326, 136}},
+    {ControlKind::Label, 0, "件数は、%d", {332, 118, 422, 136}},
+    {ControlKind::Edit, kEdtAnyMail, "", {22, 138, 326, 162}},
+    {ControlKind::Button, kBtnAnyMailDefault, "標準に戻す", {332, 138, 422, 162}},
+    {ControlKind::GroupBox, 0, "最新バージョンが公開されたとき", {10, 174, 430, 278}},
+    {ControlKind::Label, 0, "最新バージョンが公開されました", {22, 194, 326, 212}},
+    {ControlKind::Edit, kEdtVerUp, "", {22, 214, 326, 238}},
+    {ControlKind::Button, kBtnVerUpDefault, "標準に戻す", {332, 214, 422, 238}},
+    {ControlKind::Label, 0, "空白にすると、バージョンアップのお知らせを非表示にする事ができます", {22, 240, 426, 274}},
+    {ControlKind::GroupBox, 0, "件名・送信者を表示しないとき", {10, 282, 430, 354}},
+    {ControlKind::Label, 0, "メールが、%d 通届いています", {22, 302, 326, 320}},
+    {ControlKind::Label, 0, "件数は、%d", {332, 302, 422, 320}},
+    {ControlKind::Edit, kEdtNonKenmei, "", {22, 322, 326, 346}},
+    {ControlKind::Button, kBtnNonKenmeiDefault, "標準に戻す", {332, 322, 422, 346}},
 };
 constexpr win32::Binding<A> kFukidasiMsgApp[] = {
     win32::BindText(kEdtNoMail, &A::msgNoMail),
@@ -251,6 +251,9 @@ constexpr ControlSpec kColorControls[] = {
     {ControlKind::ComboList, kCboColor, "", {316, 161, 420, 185}},
     {ControlKind::Label, 0, "フォント名", {16, 196, 200, 214}},
     {ControlKind::ListBox, kLstFontName, "", {16, 216, 420, 318}},
+    // The balloon has one text size; this list stays hidden and stores nothing.
+    {ControlKind::Label, kLblFontSize, "フォントサイズ", {316, 196, 420, 214}},
+    {ControlKind::ComboList, kCboFontSize, "", {316, 216, 420, 240}},
     {ControlKind::CheckBox, kChkTrans, "背景を透明にする（Windows7,Vista,XP,2000のみ）", {16, 326, 424, 346}},
     {ControlKind::CheckBox, kChkAnime, "吹きだしをアニメーション化する（Windows7,Vista,XP,2000のみ）", {16, 350, 424, 370}},
 };
@@ -299,6 +302,7 @@ class ColorPage final : public SettingsPage {
     // The font list is filled once, when the dialog is made: an import later leaves its
     // selection as it is.
     SelectFont(draft().selectedFont);
+    for (int id : {kLblFontSize, kCboFontSize}) ::ShowWindow(::GetDlgItem(hwnd(), id), SW_HIDE);
     preview_.Create(hwnd(), kPreviewShape.left + 14, kPreviewShape.top + 12, kLblFukidasi);
     // The preview shows the balloon's own icons, from the same resource.
     icons_ = win32::IconStrip::FromResource(::GetModuleHandleW(nullptr), win32::kBalloonIconsResource);

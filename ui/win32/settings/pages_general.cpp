@@ -151,6 +151,13 @@ class ProxyPage final : public SettingsPage {
       : SettingsPage(kProxy, draft), services_(services) {}
 
  protected:
+  void OnInit() override {
+    static constexpr Hint kHints[] = {
+        {kBtnIEInport, "IEに設定されているHTTPプロキシの内容を取り込みます"}};
+    AddHints(hwnd(), kHints);
+    SettingsPage::OnInit();
+  }
+
   bool OnCommand(int id, int code) override {
     if (id != kBtnIEInport || code != BN_CLICKED) return SettingsPage::OnCommand(id, code);
     // Empty results empty the fields too: what the browser names is what the user asked for.

@@ -44,6 +44,7 @@ enum PageControlId : int {
   kBtnVerUpDefault, kBtnNonKenmeiDefault,
   // fukidasiColor
   kBtnHaikei = 1501, kBtnMoji, kCboColor, kLstFontName, kChkTrans, kChkAnime, kLblFukidasi,
+  kLblFontSize, kCboFontSize,
   // pass
   kChkPassYoukyu = 1511, kEdtPassYokyu,
   // Time
