@@ -147,6 +147,60 @@ TEST_F(SetteiPages, DependentControlsRestoreButtonsAndTests) {
   });
 }
 
+class RecordingAudio : public AudioOutput {
+ public:
+  void PlayWave(const std::string& path) override { calls.push_back("wave " + path); }
+  void StopWave() override { calls.push_back("stop wave"); }
+  void SendCommand(const std::string& command) override { calls.push_back(command); }
+  Strings calls;
+};
+
+// Each play and stop button works on its own field and its own media alias: the reminder's
+// shares the mail sound's alias, the no-mail sound has the other.
+TEST_F(SetteiPages, SoundButtonsPlayTheirOwnFieldUnderTheirAlias) {
+  settings_.App.SelectMusicOn = 0;  // files chosen: their buttons are enabled
+  settings_.App.SelectMusicOff = 0;
+  const struct {
+    const char* page;
+    int field, play, stop;
+    const char* path;
+    Strings played;
+    Strings stopped;
+  } cases[] = {
+      {"Music", kEdtMusicPath, kBtnSound, kBtnSoundStop, "C:\\snd\\ring.mp3",
+       {"close audio1", "open \"C:\\snd\\ring.mp3\" alias audio1", "play audio1 from 0 notify"},
+       {"stop wave", "stop audio1", "close audio1"}},
+      {"Music", kEdtMusicPath2, kBtnSound2, kBtnSoundStop2, "C:\\snd\\none.MP3",
+       {"close audio2", "open \"C:\\snd\\none.MP3\" alias audio2", "play audio2 from 0 notify"},
+       {"stop wave", "stop audio2", "close audio2"}},
+      {"Schedule", kEdtMusicPath3, kBtnSound3, kBtnSoundStop3, "C:\\snd\\remind.mp3",
+       {"close audio1", "open \"C:\\snd\\remind.mp3\" alias audio1", "play audio1 from 0 notify"},
+       {"stop wave", "stop audio1", "close audio1"}},
+      {"Music", kEdtMusicPath, kBtnSound, kBtnSoundStop, "C:\\snd\\ding.WAV",
+       {"wave C:\\snd\\ding.WAV"}, {"stop wave", "stop audio1", "close audio1"}},
+      {"Schedule", kEdtMusicPath3, kBtnSound3, kBtnSoundStop3, "C:\\snd\\notes.txt", {},
+       {"stop wave", "stop audio1", "close audio1"}},
+  };
+  RecordingAudio audio;
+  SetteiHost host = Host();
+  host.audio = &audio;
+  TFormSettei dialog(std::move(host));
+  RunModal(dialog, [&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path);
+      const HWND page = dialog.FindPage(c.page)->hwnd();
+      Type(page, c.field, c.path);
+      audio.calls.clear();
+      Click(page, c.play);
+      EXPECT_EQ(audio.calls, c.played);
+      audio.calls.clear();
+      Click(page, c.stop);
+      EXPECT_EQ(audio.calls, c.stopped);
+    }
+    ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
+  });
+}
+
 TEST_F(SetteiPages, HintsRestOnTheirControls) {
   const struct {
     const char* page;
@@ -400,12 +454,14 @@ TEST_F(SetteiPages, AddListsAddDeleteThenOkStoreTheRows) {
 
 // One control on every page that stores something: changed, OK, and the dialog opened again
 // from the settings in memory and from the file a restart reads shows the change.
-enum class Change { Toggle, Text, Combo, Pick };
+enum class Change { Toggle, Text, Combo, Pick, ListAdd };
 struct RoundTripCase {
   const char* page;  // "Account" is the first account's tab
   int id;
   Change change;
   const char* text;  // the typed text, or the combo index
+  int field = 0;     // ListAdd: the add field and button of the list `id`
+  int add = 0;
 };
 
 TEST_F(SetteiPages, EveryPagesChangeSurvivesOkReopenAndRestart) {
@@ -427,6 +483,7 @@ TEST_F(SetteiPages, EveryPagesChangeSurvivesOkReopenAndRestart) {
       {"pass", kEdtPassYokyu, Change::Text, "gate"},
       {"Time", kChkTime, Change::Toggle, ""},
       {"meiwaku", kChkmeiwaku, Change::Toggle, ""},
+      {"MailingList", kListBox, Change::ListAdd, "ml@lists.example.jp", kEdtSendTo, kBtnINS},
       {"himitu", kRbNotNaisyo, Change::Pick, ""},
       {"Schedule", kChkOsirase, Change::Toggle, ""},
   };
@@ -438,6 +495,11 @@ TEST_F(SetteiPages, EveryPagesChangeSurvivesOkReopenAndRestart) {
     switch (c.change) {
       case Change::Text: return win32::ControlText(page, c.id);
       case Change::Combo: return std::to_string(win32::ComboIndex(page, c.id));
+      case Change::ListAdd: {
+        std::string rows;
+        for (const auto& row : ListBoxRows(page, c.id)) rows += row + "|";
+        return rows;
+      }
       default: return std::string(win32::IsChecked(page, c.id) ? "on" : "off");
     }
   };
@@ -456,6 +518,10 @@ TEST_F(SetteiPages, EveryPagesChangeSurvivesOkReopenAndRestart) {
       switch (c.change) {
         case Change::Text: Type(page, c.id, c.text); break;
         case Change::Combo: win32::SetComboIndex(page, c.id, std::stoi(c.text)); break;
+        case Change::ListAdd:
+          Type(page, c.field, c.text);
+          Click(page, c.add);
+          break;
         case Change::Toggle:
         case Change::Pick: Click(page, c.id); break;
       }

@@ -132,13 +132,13 @@ TFormSettei::TFormSettei(SetteiHost host)
   pageServices_.fonts = host_.fonts ? *host_.fonts : InstalledScreenFonts();
   pageServices_.checkLog = host_.checkLog;
   pageServices_.previewOpacity = host_.previewOpacity;
-  audio_ = std::make_unique<WinMmAudio>();
+  if (host_.audio == nullptr) audio_ = std::make_unique<WinMmAudio>();
   files_ = CreatePlatformDataFileSystem();
   registry_ = std::make_unique<win32::Win32RegistryReader>();
   pageServices_.prompts = host_.prompts;
   pageServices_.programFolder = host_.folders.ProgramFolder;
   pageServices_.dataFolder = host_.folders.DataFolder;
-  pageServices_.audio = audio_.get();
+  pageServices_.audio = host_.audio != nullptr ? host_.audio : audio_.get();
   pageServices_.files = files_.get();
   pageServices_.registry = registry_.get();
   pageServices_.speakSync = host_.speakSync;

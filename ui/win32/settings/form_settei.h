@@ -52,6 +52,8 @@ struct SetteiHost {
   std::function<std::string(int code)> speechErrorText;
   // btnNowTime: the clock synchronisation, now.
   std::function<void()> setClockNow;
+  // Where the sound test buttons play; empty: the system's wave and media players.
+  AudioOutput* audio = nullptr;
 };
 
 class TFormSettei final : public win32::ModalDialog {
