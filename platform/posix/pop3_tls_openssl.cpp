@@ -3,6 +3,8 @@
 #include "platform/posix/pop3_tls_openssl.h"
 
 #include <arpa/inet.h>
+#include <pthread.h>
+#include <signal.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -41,6 +43,42 @@ std::string OpenSslErrorText() {
   ERR_error_string_n(first, buffer, sizeof buffer);
   return buffer;
 }
+
+// OpenSSL writes to the socket with write(), which raises SIGPIPE when the server has already
+// gone; that signal would end the whole program instead of failing one account. Every OpenSSL
+// call that may write runs inside this guard: SIGPIPE is blocked on the calling thread, and one
+// raised inside is taken off the pending set before the old mask comes back (the write itself
+// fails with EPIPE, which the caller reports).
+class SigpipeGuard {
+ public:
+  SigpipeGuard() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+  }
+  ~SigpipeGuard() {
+    const int callError = errno;  // the caller reads the failed call's errno afterwards
+    sigset_t pending;
+    sigpending(&pending);
+    if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec now{};
+      while (sigtimedwait(&pipe_, nullptr, &now) == -1 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    errno = callError;
+  }
+  SigpipeGuard(const SigpipeGuard&) = delete;
+  SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t old_;
+  bool wasPending_ = false;
+};
 
 bool IsIpLiteral(const std::string& host) {
   unsigned char address[16];
@@ -95,7 +133,10 @@ class OpenSslTransport final : public pop3::Transport {
 
   ~OpenSslTransport() override {
     // A polite close_notify if the socket takes it now; no waiting on the way out.
-    if (!aborted_ && ssl_) SSL_shutdown(ssl_.get());
+    if (!aborted_ && ssl_) {
+      const SigpipeGuard guard;
+      SSL_shutdown(ssl_.get());
+    }
     ERR_clear_error();
   }
 
@@ -107,7 +148,11 @@ class OpenSslTransport final : public pop3::Transport {
       ERR_clear_error();
       errno = 0;
       std::size_t written = 0;
-      int rc = SSL_write_ex(ssl_.get(), data.data() + sent, data.size() - sent, &written);
+      int rc = 0;
+      {
+        const SigpipeGuard guard;
+        rc = SSL_write_ex(ssl_.get(), data.data() + sent, data.size() - sent, &written);
+      }
       if (rc == 1) {
         sent += written;
         deadline = Clock::now() + timeout;
@@ -127,7 +172,11 @@ class OpenSslTransport final : public pop3::Transport {
       ERR_clear_error();
       errno = 0;
       std::size_t read = 0;
-      int rc = SSL_read_ex(ssl_.get(), buffer, capacity, &read);
+      int rc = 0;
+      {
+        const SigpipeGuard guard;  // a read may answer a key update with a write
+        rc = SSL_read_ex(ssl_.get(), buffer, capacity, &read);
+      }
       if (rc == 1) return {IoStatus::kOk, read, {}};
       IoResult r = Handle(Classify(ssl_.get(), rc), deadline);
       if (r.status != IoStatus::kOk) return r;
@@ -209,7 +258,11 @@ pop3::Result<std::unique_ptr<pop3::Transport>> OpenTlsTransport(
   for (;;) {
     ERR_clear_error();
     errno = 0;
-    int rc = SSL_do_handshake(ssl.get());
+    int rc = 0;
+    {
+      const SigpipeGuard guard;
+      rc = SSL_do_handshake(ssl.get());
+    }
     if (rc == 1) break;
     Next next = Classify(ssl.get(), rc);
     if (next == Next::kWaitRead || next == Next::kWaitWrite) {

@@ -2,6 +2,7 @@
 // header fetch, and TLS with certificate checks.
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>
+#include <sys/socket.h>
 
 #include <memory>
 #include <string>
@@ -286,6 +287,39 @@ TEST_F(DovecotTest, SslLevelSetsTheOldestProtocol) {
     }
     client.Abort();
   }
+}
+
+// A TLS server that resets the connection after the client's first command: the client's next
+// writes fail with EPIPE, which must fail the session, not raise SIGPIPE and end the program.
+TEST_F(DovecotTest, ServerGoneAfterTlsGreetingFailsTheSessionWithoutSigpipe) {
+  const std::string cert = server_.dir + "/certs/server.pem";
+  const std::string key = server_.dir + "/certs/server.key";
+  testing::LoopbackServer resetting(
+      [&](int fd) {
+        SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate_chain_file(ctx, cert.c_str());
+        SSL_CTX_use_PrivateKey_file(ctx, key.c_str(), SSL_FILETYPE_PEM);
+        SSL* ssl = SSL_new(ctx);
+        SSL_set_fd(ssl, fd);
+        if (SSL_accept(ssl) == 1) {
+          const char greeting[] = "+OK going\r\n";
+          SSL_write(ssl, greeting, sizeof greeting - 1);
+          char command[256];
+          SSL_read(ssl, command, sizeof command);
+        }
+        const linger reset{1, 0};  // close with RST instead of FIN
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        SSL_free(ssl);
+        SSL_CTX_free(ctx);
+      });
+  ConnectOptions o = Tls("localhost", resetting.port());
+  {
+    Client client(*connector_);
+    ASSERT_TRUE(client.Connect(o).ok());
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FALSE(client.Login("user", "secret").ok());
+    }
+  }  // the transport's close_notify also meets the reset
 }
 
 }  // namespace
