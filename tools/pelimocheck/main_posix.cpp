@@ -33,8 +33,11 @@ int main(int argc, char** argv) {
   const std::unique_ptr<ConnectionQuery> connection = platform::MakeSystemConnectionQuery();
   Sleep wait;
   check_tool::LocalLogClock logClock(platform::Now);
-  check_tool::ToolPlatform tool{width, *connection, wait, logClock};
-  tool.writeOut = [](const std::string& text) { WriteAll(stdout, text); };
+  check_tool::ToolPlatform tool{.width = width,
+                                .connection = *connection,
+                                .wait = wait,
+                                .logClock = logClock,
+                                .writeOut = [](const std::string& text) { WriteAll(stdout, text); }};
   const check_tool::ToolResult result = check_tool::RunTool(args, tool);
   WriteAll(stdout, result.out);
   WriteAll(stderr, result.err);

@@ -98,8 +98,12 @@ int wmain(int argc, wchar_t** argv) {
   const std::unique_ptr<ConnectionQuery> connection = platform::MakeSystemConnectionQuery();
   PlainSleep wait;
   check_tool::LocalLogClock logClock(platform::Now);
-  check_tool::ToolPlatform tool{width, *connection, wait, logClock};
-  tool.writeOut = [](const std::string& text) { WriteAll(STD_OUTPUT_HANDLE, stdout, text); };
+  check_tool::ToolPlatform tool{
+      .width = width,
+      .connection = *connection,
+      .wait = wait,
+      .logClock = logClock,
+      .writeOut = [](const std::string& text) { WriteAll(STD_OUTPUT_HANDLE, stdout, text); }};
   const check_tool::ToolResult result = check_tool::RunTool(args, tool);
   WriteAll(STD_OUTPUT_HANDLE, stdout, result.out);
   WriteAll(STD_ERROR_HANDLE, stderr, result.err);

@@ -309,7 +309,7 @@ TEST_F(InternetServicesTest, ClockSourcesAreAskedInTurnUntilOneAnswers) {
 }
 
 TEST_F(InternetServicesTest, AllClockSourcesFailingShowsOneBox) {
-  for (const std::string base : {std::string("http://127.0.0.1:1"), server().HttpBase()}) {
+  for (const std::string& base : {std::string("http://127.0.0.1:1"), server().HttpBase()}) {
     SCOPED_TRACE(base);
     server().Put("/cgi-bin/JST.cgi", "<html>busy</html>");
     server().Put("/", "x", {"date=tomorrow"});

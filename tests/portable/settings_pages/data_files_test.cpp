@@ -167,7 +167,9 @@ TEST_F(SpamDeletionOnDisk, OnlyEmlFilesDirectlyInTheSpamFolderGo) {
     EXPECT_TRUE(fs::exists(kept)) << kept;
   }
   EXPECT_TRUE(fs::is_directory(spam));
-  if (linked) EXPECT_TRUE(fs::is_symlink(spam / "link.eml"));
+  if (linked) {
+    EXPECT_TRUE(fs::is_symlink(spam / "link.eml"));
+  }
 }
 
 TEST_F(SpamDeletionOnDisk, ASpamFolderThatLinksElsewhereIsLeftAlone) {
