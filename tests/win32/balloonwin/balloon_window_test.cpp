@@ -117,7 +117,9 @@ class BalloonWindowTest : public ::testing::Test {
     };
     TFormMessage form(context, services);
     form.ShowModal();
-    if (!errorsExpected) EXPECT_TRUE(errors.empty()) << errors.front();
+    if (!errorsExpected) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+    }
   }
 
   static void Tick(TFormMessage& form, UINT_PTR timer, int times = 1) {

@@ -78,7 +78,9 @@ TEST(SchannelCredentials, NewerStructureFirstThenTheOlderWhenRefused) {
     }
     EXPECT_EQ(asked[0].disabled, c.disabled);
     EXPECT_EQ(asked[0].disabled & SP_PROT_TLS1_3_CLIENT, 0u) << "TLS 1.3 stays allowed";
-    if (asked.size() > 1) EXPECT_EQ(asked[1].enabled, c.enabledOnFallback);
+    if (asked.size() > 1) {
+      EXPECT_EQ(asked[1].enabled, c.enabledOnFallback);
+    }
   }
 }
 
