@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <sys/socket.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,27 @@ class DovecotTest : public ::testing::Test {
     o.timeout = std::chrono::seconds(10);
     return o;
   }
+  // A small OpenSSL server for what Dovecot will not do: `configure` adjusts its context, then
+  // it completes the handshake, sends `greeting` and reads until the client's first command
+  // (or its going).
+  void ServeTlsGreeting(int fd, const std::string& greeting,
+                        const std::function<void(SSL_CTX*)>& configure) const {
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    configure(ctx);
+    SSL_CTX_use_certificate_chain_file(ctx, (server_.dir + "/certs/server.pem").c_str());
+    SSL_CTX_use_PrivateKey_file(ctx, (server_.dir + "/certs/server.key").c_str(),
+                                SSL_FILETYPE_PEM);
+    SSL* ssl = SSL_new(ctx);
+    SSL_set_fd(ssl, fd);
+    if (SSL_accept(ssl) == 1) {
+      SSL_write(ssl, greeting.data(), static_cast<int>(greeting.size()));
+      char buffer[256];
+      SSL_read(ssl, buffer, sizeof buffer);
+    }
+    SSL_free(ssl);
+    SSL_CTX_free(ctx);
+  }
+
   ConnectOptions Tls(std::string host, int port) const {
     ConnectOptions o = Plain();
     o.host = std::move(host);
@@ -248,27 +270,14 @@ TEST_F(DovecotTest, PlainClientOnTheTlsPortTimesOut) {
 // SSL_LV decides the oldest protocol: an old server that stops at TLS 1.1 is refused at 1,
 // reached at 0. Dovecot here refuses old protocols itself, so a small OpenSSL server plays it.
 TEST_F(DovecotTest, SslLevelSetsTheOldestProtocol) {
-  const std::string cert = server_.dir + "/certs/server.pem";
-  const std::string key = server_.dir + "/certs/server.key";
   testing::LoopbackServer old_server(
       [&](int fd) {
-        SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_set_security_level(ctx, 0);
-        SSL_CTX_set_min_proto_version(ctx, TLS1_VERSION);
-        SSL_CTX_set_max_proto_version(ctx, TLS1_1_VERSION);
-        SSL_CTX_set_cipher_list(ctx, "DEFAULT:@SECLEVEL=0");
-        SSL_CTX_use_certificate_chain_file(ctx, cert.c_str());
-        SSL_CTX_use_PrivateKey_file(ctx, key.c_str(), SSL_FILETYPE_PEM);
-        SSL* ssl = SSL_new(ctx);
-        SSL_set_fd(ssl, fd);
-        if (SSL_accept(ssl) == 1) {
-          const char greeting[] = "+OK old server\r\n";
-          SSL_write(ssl, greeting, sizeof greeting - 1);
-          char buffer[256];
-          SSL_read(ssl, buffer, sizeof buffer);  // until the client goes
-        }
-        SSL_free(ssl);
-        SSL_CTX_free(ctx);
+        ServeTlsGreeting(fd, "+OK old server\r\n", [](SSL_CTX* ctx) {
+          SSL_CTX_set_security_level(ctx, 0);
+          SSL_CTX_set_min_proto_version(ctx, TLS1_VERSION);
+          SSL_CTX_set_max_proto_version(ctx, TLS1_1_VERSION);
+          SSL_CTX_set_cipher_list(ctx, "DEFAULT:@SECLEVEL=0");
+        });
       },
       2);
   struct Case {
@@ -292,26 +301,11 @@ TEST_F(DovecotTest, SslLevelSetsTheOldestProtocol) {
 // A TLS server that resets the connection after the client's first command: the client's next
 // writes fail with EPIPE, which must fail the session, not raise SIGPIPE and end the program.
 TEST_F(DovecotTest, ServerGoneAfterTlsGreetingFailsTheSessionWithoutSigpipe) {
-  const std::string cert = server_.dir + "/certs/server.pem";
-  const std::string key = server_.dir + "/certs/server.key";
-  testing::LoopbackServer resetting(
-      [&](int fd) {
-        SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate_chain_file(ctx, cert.c_str());
-        SSL_CTX_use_PrivateKey_file(ctx, key.c_str(), SSL_FILETYPE_PEM);
-        SSL* ssl = SSL_new(ctx);
-        SSL_set_fd(ssl, fd);
-        if (SSL_accept(ssl) == 1) {
-          const char greeting[] = "+OK going\r\n";
-          SSL_write(ssl, greeting, sizeof greeting - 1);
-          char command[256];
-          SSL_read(ssl, command, sizeof command);
-        }
-        const linger reset{1, 0};  // close with RST instead of FIN
-        setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-        SSL_free(ssl);
-        SSL_CTX_free(ctx);
-      });
+  testing::LoopbackServer resetting([&](int fd) {
+    ServeTlsGreeting(fd, "+OK going\r\n", [](SSL_CTX*) {});
+    const linger reset{1, 0};  // close with RST instead of FIN
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  });
   ConnectOptions o = Tls("localhost", resetting.port());
   {
     Client client(*connector_);
