@@ -201,6 +201,48 @@ TEST_F(SetteiPages, SoundButtonsPlayTheirOwnFieldUnderTheirAlias) {
   });
 }
 
+// The header's own messages to the list: dragging a divider and double-clicking one (which
+// would size the column to its text) are refused, as is Ctrl with the number pad's "+"; the
+// day-code column stays 0 wide.
+TEST_F(SetteiPages, TheReminderColumnsKeepTheirWidths) {
+  WriteFile(File("Schedule.lst"), Utf8ToCp932("07:00A    おはようございます\r\n"));
+  TFormSettei dialog(Host());
+  RunModal(dialog, [&] {
+    const HWND list = ::GetDlgItem(dialog.FindPage("Schedule")->hwnd(), kListView);
+    const HWND header = ListView_GetHeader(list);
+    const auto widths = [&] {
+      std::vector<int> all;
+      for (int column = 0; column < 4; ++column) all.push_back(ListView_GetColumnWidth(list, column));
+      return all;
+    };
+    const std::vector<int> before = widths();
+    EXPECT_EQ(before[2], 0);
+    for (const UINT code : {HDN_BEGINTRACKW, HDN_DIVIDERDBLCLICKW}) {
+      for (int column = 0; column < 4; ++column) {
+        NMHEADERW note{};
+        note.hdr.hwndFrom = header;
+        note.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(header));
+        note.hdr.code = code;
+        note.iItem = column;
+        note.iButton = 0;
+        const LRESULT refused = ::SendMessageW(list, WM_NOTIFY, note.hdr.idFrom,
+                                               reinterpret_cast<LPARAM>(&note));
+        if (code == HDN_BEGINTRACKW) EXPECT_TRUE(refused) << "column " << column;
+      }
+    }
+    ::SetFocus(list);
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    ::SendMessageW(list, WM_KEYDOWN, VK_ADD, 1);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_EQ(widths(), before);
+    ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
+  });
+}
+
 TEST_F(SetteiPages, HintsRestOnTheirControls) {
   const struct {
     const char* page;

@@ -197,6 +197,30 @@ constexpr Hint kMeiwakuHints[] = {
 };
 constexpr Hint kMailingListHints[] = {{kEdtSendTo, "メーリングリストの返信先です"}};
 
+// The reminder list's columns keep their widths, so the day-code column (width 0) never
+// shows. Its header tells the list, not the page, about a divider being dragged or
+// double-clicked, and the list sizes a double-clicked column itself before it passes the
+// news on: so the list's own window procedure refuses both, and Ctrl with the number pad's
+// "+", which sizes every column to its contents.
+constexpr UINT_PTR kFixedColumnsSubclassId = 1;
+
+LRESULT CALLBACK FixedColumnsProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam,
+                                  UINT_PTR, DWORD_PTR) {
+  if (message == WM_NOTIFY) {
+    const auto& header = *reinterpret_cast<const NMHDR*>(lparam);
+    if (header.hwndFrom == ListView_GetHeader(list) &&
+        (header.code == HDN_BEGINTRACKW || header.code == HDN_BEGINTRACKA ||
+         header.code == HDN_DIVIDERDBLCLICKW || header.code == HDN_DIVIDERDBLCLICKA)) {
+      return TRUE;
+    }
+  }
+  if (message == WM_KEYDOWN && wparam == VK_ADD && (::GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+    return 0;
+  }
+  if (message == WM_NCDESTROY) ::RemoveWindowSubclass(list, FixedColumnsProc, kFixedColumnsSubclassId);
+  return ::DefSubclassProc(list, message, wparam, lparam);
+}
+
 // A page whose list box holds one of the draft's lists, with its add field and buttons.
 class ListPage : public SettingsPage {
  public:
@@ -349,6 +373,7 @@ class SchedulePage final : public SettingsPage {
         win32::ModuleInstance(), nullptr);
     ::SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
+    ::SetWindowSubclass(list, FixedColumnsProc, kFixedColumnsSubclassId, 0);
     static constexpr Hint kHints[] = {
         {kEdtMusicPath3, "お知らせメッセージで鳴らす音を入力してください"}};
     AddHints(hwnd(), kHints);
@@ -418,13 +443,7 @@ class SchedulePage final : public SettingsPage {
     return true;
   }
 
-  bool OnNotify(const NMHDR& header, LRESULT& result) override {
-    // The columns keep their widths: the hidden day-code column must stay hidden.
-    if (header.code == HDN_BEGINTRACKW || header.code == HDN_BEGINTRACKA ||
-        header.code == HDN_DIVIDERDBLCLICKW || header.code == HDN_DIVIDERDBLCLICKA) {
-      result = TRUE;
-      return true;
-    }
+  bool OnNotify(const NMHDR& header, LRESULT&) override {
     if (header.idFrom == kListView && header.code == LVN_ITEMCHANGED && !showing_) {
       const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
       if ((change.uChanged & LVIF_STATE) == 0) return false;
