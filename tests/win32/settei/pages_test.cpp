@@ -227,7 +227,9 @@ TEST_F(SetteiPages, TheReminderColumnsKeepTheirWidths) {
         note.iButton = 0;
         const LRESULT refused = ::SendMessageW(list, WM_NOTIFY, note.hdr.idFrom,
                                                reinterpret_cast<LPARAM>(&note));
-        if (code == HDN_BEGINTRACKW) EXPECT_TRUE(refused) << "column " << column;
+        if (code == HDN_BEGINTRACKW) {
+          EXPECT_TRUE(refused) << "column " << column;
+        }
       }
     }
     ::SetFocus(list);
