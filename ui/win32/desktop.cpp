@@ -40,6 +40,15 @@ int WindowsGeneration() {
   return -1;
 }
 
+void SendToBottom(HWND hwnd) {
+  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  const LONG_PTR owner = GetWindowLongPtrW(hwnd, GWLP_HWNDPARENT);
+  if (owner != 0) SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, 0);
+  SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+  SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, kFlags);
+  if (owner != 0) SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, owner);
+}
+
 std::string SpecialFolderPath(int csidl) {
   std::vector<wchar_t> buffer(MAX_PATH + 1, L'\0');
   if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer.data()))) return {};

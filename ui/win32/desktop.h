@@ -24,6 +24,11 @@ int WindowsGeneration();
 // system has none.
 std::string SpecialFolderPath(int csidl);
 
+// Below every other window and out of the topmost band, without activating it. Wine keeps an
+// owned window topmost whatever it is told, so for this one move the window stands without
+// its owner.
+void SendToBottom(HWND hwnd);
+
 // The spans of the current monitor layout.
 DesktopSpans ComputeDesktopSpans();
 

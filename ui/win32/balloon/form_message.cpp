@@ -25,17 +25,6 @@ constexpr ColorValue kClDefault = 0x20000000;
 
 win32::WindowClass FormMessageClass() { return {kFormMessageClass, 0, LoadCursorW(nullptr, IDC_HAND)}; }
 
-// Below every other window and out of the topmost band. Wine keeps an owned window topmost
-// whatever it is told, so for this one move the window stands without its owner.
-void SendToBottom(HWND hwnd) {
-  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-  const LONG_PTR owner = GetWindowLongPtrW(hwnd, GWLP_HWNDPARENT);
-  if (owner != 0) SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, 0);
-  SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
-  SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, kFlags);
-  if (owner != 0) SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, owner);
-}
-
 }  // namespace
 
 COLORREF ResolveColour(ColorValue value, COLORREF fallback) {

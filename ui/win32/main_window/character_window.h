@@ -1,5 +1,5 @@
 // What the files of the main window share about the character window itself: its timers, its
-// own message, its full opacity and the move to the bottom of the window order.
+// own message and its full opacity.
 #pragma once
 
 #include <windows.h>
@@ -14,8 +14,5 @@ inline constexpr UINT kTickIntervalMs = 250;
 inline constexpr UINT kFirstActivationMessage = WM_APP + 1;
 
 inline constexpr int kFullOpacity = 255;
-
-// Below all other windows, out of the topmost band, without activating it.
-void SendToBottom(HWND hwnd);
 
 }  // namespace pelimo

@@ -8,6 +8,7 @@
 #include "core/errorlog/error_log.h"
 #include "net/clock_sync.h"
 #include "platform/clock.h"
+#include "ui/win32/desktop.h"
 #include "ui/win32/main_window/character_window.h"
 #include "ui/win32/main_window/form_main.h"
 

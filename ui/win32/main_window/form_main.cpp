@@ -29,17 +29,6 @@ constexpr int kHintHidePauseMs = 7000;
 
 }  // namespace
 
-// Wine keeps an owned window topmost whatever it is told, so for this one move the character
-// stands without its hidden owner.
-void SendToBottom(HWND hwnd) {
-  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-  const LONG_PTR owner = GetWindowLongPtrW(hwnd, GWLP_HWNDPARENT);
-  if (owner != 0) SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, 0);
-  SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
-  SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, kFlags);
-  if (owner != 0) SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, owner);
-}
-
 // What the main timer's tick does to the window.
 class FormMainTickHost : public MainTimerHost {
  public:
