@@ -256,6 +256,7 @@ TEST_F(SetteiPages, HintsRestOnTheirControls) {
       {"meiwaku", kChkSaveToFile, "ファイルは、PelimoをインストールしたフォルダーのSPAMの中にあります"},
       {"meiwaku", kBtnOpen, "保存したSPAMフォルダーを開きます"},
       {"Schedule", kEdtMusicPath3, "お知らせメッセージで鳴らす音を入力してください"},
+      {"pass", kChkPassYoukyu, "各種設定の画面を起動する前にパスワードを要求する"},
   };
   TFormSettei dialog(Host());
   RunModal(dialog, [&] {
