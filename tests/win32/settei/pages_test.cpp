@@ -613,6 +613,7 @@ void SetPickerTime(HWND page, int hour, int minute) {
 TEST_F(SetteiPages, Screenshots) {
   WriteFile(File("Meiwaku.lst"), Utf8ToCp932("未承諾広告※\r\n末承諾広告※\r\n"));
   settings_.App.SelectMusicOn = 1;
+  settings_.App.SelectMusicOff = 1;
   settings_.App.chkKensu = 1;  // counts only: the "all accounts" box instead of the example
   settings_.App.chkKensuALL = 1;
   settings_.App.MostTop = 0;  // the balloon box enabled and ticked
@@ -675,6 +676,8 @@ TEST_F(SetteiPages, Screenshots) {
     dialog.ShowPage("Music");
     ::SetFocus(::GetDlgItem(dialog.FindPage("Music")->hwnd(), kEdtSpeechOn));
     Screenshot("music_speech_hint");
+    ::SetFocus(::GetDlgItem(dialog.FindPage("Music")->hwnd(), kEdtSpeechOff));
+    Screenshot("music_speech_off_hint");
     dialog.ShowPage("Debug");
     Screenshot("debug_with_log");
     ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);

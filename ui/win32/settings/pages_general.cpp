@@ -184,6 +184,10 @@ constexpr const char* kSpeechHint =
     "　　https://www.a-quest.com/\r\n"
     "　　を読んでください。";
 constexpr int kHintHeight = 176;
+// As wide as the page allows inside its frame, with a thin border: the longest line (the one
+// about spaces between words) then fits on one line.
+constexpr int kHintLeft = 4;
+constexpr int kHintWidth = 434;
 
 class MusicPage final : public SettingsPage {
  public:
@@ -198,8 +202,9 @@ class MusicPage final : public SettingsPage {
  protected:
   void OnInit() override {
     // Drawn above the controls it covers while shown; hidden at first.
-    hint_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", win32::ToWide(kSpeechHint).c_str(),
-                              WS_CHILD | SS_LEFT | SS_NOTIFY, 12, 0, 412, kHintHeight, hwnd(),
+    hint_ = ::CreateWindowExW(0, L"STATIC", win32::ToWide(kSpeechHint).c_str(),
+                              WS_CHILD | WS_BORDER | SS_LEFT | SS_NOTIFY, kHintLeft, 0, kHintWidth,
+                              kHintHeight, hwnd(),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPnlHint)),
                               win32::ModuleInstance(), nullptr);
     ::SendMessageW(hint_, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
@@ -291,7 +296,7 @@ class MusicPage final : public SettingsPage {
 
   void ShowHint(std::optional<int> top) {
     if (top) {
-      ::SetWindowPos(hint_, HWND_TOP, 12, *top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+      ::SetWindowPos(hint_, HWND_TOP, kHintLeft, *top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     } else {
       ::ShowWindow(hint_, SW_HIDE);
     }
