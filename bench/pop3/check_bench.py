@@ -398,36 +398,50 @@ def new_message_in_tmp(dovecot, index):
 
 def measure_steady(args, ports, ca_file, count, work, dovecot):
     rows = []
-    for n, tls in enumerate((False, True)):
+    delivered = 0
+    for tls in (False, True):
         server_port = ports["pop3s"] if tls else ports["pop3"]
         data = os.path.join(work, "data")
-        source, target = new_message_in_tmp(dovecot, count + 1 + n)
-        proxy = DelayProxy(server_port, 10, rename_before=(2, source, target))
-        try:
-            write_data_folder(data, proxy.port, tls)
-            first, steady = run_pelimocheck(args, data, ca_file, cycles=2)
-            first_bytes, steady_bytes = proxy.bytes_received(1), proxy.bytes_received(2)
-        finally:
-            proxy.stop()
-        # Today's full fetch of the same mailbox, the new message included.
-        proxy = DelayProxy(server_port, 10)
-        try:
-            write_data_folder(data, proxy.port, tls)
-            full = run_pelimocheck(args, data, ca_file)
-            full_bytes = proxy.bytes_received(1)
-        finally:
-            proxy.stop()
-        if steady["listed"] != full["listed"]:
-            sys.exit("check_bench: the steady check listed %d, the full fetch %d" % (
-                steady["listed"], full["listed"]))
-        rows.append({"transport": "TLS" if tls else "plain", "first": first["seconds"],
-                     "steady": steady["seconds"], "full": full["seconds"],
-                     "first_bytes": first_bytes, "steady_bytes": steady_bytes,
-                     "full_bytes": full_bytes, "mib": first["mib"], "full_mib": full["mib"],
-                     "listed": full["listed"]})
+        runs = []
+        # Each repeat delivers one more message before its steady check; the full fetch that
+        # follows it lists the same mailbox, that message included.
+        for _ in range(args.repeat):
+            delivered += 1
+            source, target = new_message_in_tmp(dovecot, count + delivered)
+            proxy = DelayProxy(server_port, 10, rename_before=(2, source, target))
+            try:
+                write_data_folder(data, proxy.port, tls)
+                first, steady = run_pelimocheck(args, data, ca_file, cycles=2)
+                first_bytes, steady_bytes = proxy.bytes_received(1), proxy.bytes_received(2)
+            finally:
+                proxy.stop()
+            proxy = DelayProxy(server_port, 10)
+            try:
+                write_data_folder(data, proxy.port, tls)
+                full = run_pelimocheck(args, data, ca_file)
+                full_bytes = proxy.bytes_received(1)
+            finally:
+                proxy.stop()
+            if steady["listed"] != full["listed"]:
+                sys.exit("check_bench: the steady check listed %d, the full fetch %d" % (
+                    steady["listed"], full["listed"]))
+            runs.append({"first": first["seconds"], "steady": steady["seconds"],
+                         "full": full["seconds"], "first_bytes": first_bytes,
+                         "steady_bytes": steady_bytes, "full_bytes": full_bytes,
+                         "mib": first["mib"], "full_mib": full["mib"]})
+        row = {"transport": "TLS" if tls else "plain",
+               "mib": max(r["mib"] for r in runs), "full_mib": max(r["full_mib"] for r in runs)}
+        for key in ("first", "steady", "full", "first_bytes", "steady_bytes", "full_bytes"):
+            row[key] = median(runs, key)
+        row["runs"] = runs
+        rows.append(row)
     print()
     print("Steady check, %s messages + 1 new, 10 ms RTT: pelimocheck --cycles 2 against a "
-          "single check (today's full fetch) of the same mailbox" % format(count, ","))
+          "single check (today's full fetch) of the same mailbox; medians of %d runs, peaks "
+          "the highest" % (format(count, ","), args.repeat))
+    for r in rows:
+        print("  %-5s runs (first / full / steady s): %s" % (r["transport"], ", ".join(
+            "%.3f / %.3f / %.3f" % (x["first"], x["full"], x["steady"]) for x in r["runs"])))
     print("%-6s %9s %9s %9s  %12s %12s  %8s %8s %8s  %s" % (
         "", "first", "full", "steady", "full bytes", "steady bytes", "bytes/", "time/",
         "first/", "peak MiB: --cycles 2 / full fetch"))

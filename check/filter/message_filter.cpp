@@ -67,7 +67,6 @@ class Examination {
     state.CurrentMessageIds[account_].clear();
 
     if (context_.memory != nullptr) context_.memory->BeginAccount(account_, context_.settingsKey);
-    std::vector<FetchedHeader> headers = FetchHeaders(count);
     const AppSettings& app = context_.settings.App;
     const std::string& id = context_.settings.Account(account_).ID;
     // Read once per examination (not once per message): a check never waits for the user,
@@ -75,6 +74,9 @@ class Examination {
     const std::vector<std::string> spamEntries =
         app.meiwaku == 1 ? LoadListFile(context_.dataFolder, kMeiwakuListFile)
                          : std::vector<std::string>{};
+    // Without spam to look for, nothing is asked of the server after the headers, so QUIT can
+    // go out with the last of them.
+    std::vector<FetchedHeader> headers = FetchHeaders(count, spamEntries.empty());
 
     std::vector<ListedMessage> listed;
     // Sized once: growing by doubling would hold two copies of thousands of messages at once.
@@ -118,7 +120,7 @@ class Examination {
   }
 
  private:
-  std::vector<FetchedHeader> FetchHeaders(int count) {
+  std::vector<FetchedHeader> FetchHeaders(int count, bool thenQuit) {
     // The client refuses counts beyond its bound before anything is sized by them; the bound
     // is applied here as well, so no caller can size this by a server's number.
     count = std::min(count, client_.limits().max_messages);
@@ -136,17 +138,17 @@ class Examination {
         }
         // Ids are unique within a mailbox; a listing that repeats one cannot tell its
         // messages apart, so every header is fetched as if there were no ids.
-        if (unique) return FetchUnseenHeaders(*ids);
+        if (unique) return FetchUnseenHeaders(*ids, thenQuit);
       }
     }
     std::vector<int> numbers(static_cast<std::size_t>(count));
     std::iota(numbers.begin(), numbers.end(), 1);
-    return Fetch(numbers);
+    return Fetch(numbers, thenQuit);
   }
 
   // Fetches the headers of `numbers` (ascending) in one batch; the messages complete before a
   // failure are still handed back.
-  std::vector<FetchedHeader> Fetch(const std::vector<int>& numbers) {
+  std::vector<FetchedHeader> Fetch(const std::vector<int>& numbers, bool thenQuit) {
     std::vector<FetchedHeader> headers;
     headers.reserve(numbers.size());
     const pop3::Status status =
@@ -160,7 +162,8 @@ class Examination {
           }
           headers.push_back(std::move(h));
           return true;
-        });
+        },
+        thenQuit);
     // The messages complete before a failure are still examined (their log lines are due as
     // they would have been one by one); the failure ends the account afterwards.
     if (!status.ok()) failure_ = status;
@@ -202,7 +205,7 @@ class Examination {
     return ids;
   }
 
-  std::vector<FetchedHeader> FetchUnseenHeaders(const std::vector<Identity>& ids) {
+  std::vector<FetchedHeader> FetchUnseenHeaders(const std::vector<Identity>& ids, bool thenQuit) {
     HeaderMemory& memory = *context_.memory;
     std::vector<FetchedHeader> headers(ids.size());
     std::vector<int> unseen;
@@ -218,7 +221,7 @@ class Examination {
       }
     }
     std::vector<FetchedHeader> fetched = unseen.empty() ? std::vector<FetchedHeader>{}
-                                                        : Fetch(unseen);
+                                                        : Fetch(unseen, thenQuit);
     for (FetchedHeader& h : fetched) {
       headers[static_cast<std::size_t>(h.number - 1)] = std::move(h);
     }

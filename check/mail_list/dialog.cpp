@@ -176,7 +176,7 @@ bool MailListDialog::Open(Session& session, int connectAttempts, int loginAttemp
   // A plain login includes LIST, which gives the count; over TLS STAT does.
   const OpenedSession opened =
       OpenSession(session.client, *options, account_.user, account_.password,
-                  OpenPolicy{connectAttempts, loginAttempts, !options->tls}, ports_.wait);
+                  OpenPolicy{connectAttempts, loginAttempts, !options->tls, {}}, ports_.wait);
   pop3::Status failure = opened.status;
   if (opened.open()) {
     session.count = opened.count;

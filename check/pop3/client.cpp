@@ -56,6 +56,13 @@ Status BadNumber(int number) {
   return {ErrorKind::kBadArgument, "メッセージ番号が不正です: " + std::to_string(number)};
 }
 
+// Commands whose "+OK" is followed by a multi-line body (RFC 1939, RFC 2449): LIST and UIDL
+// without an argument, CAPA, TOP and RETR.
+bool HasMultiLineReply(std::string_view command) {
+  return command == "LIST" || command == "UIDL" || command == "CAPA" ||
+         command.starts_with("TOP ") || command.starts_with("RETR ");
+}
+
 }  // namespace
 
 // Marks a public operation as running, so that a message-pump handler cannot start a second
@@ -97,6 +104,8 @@ void Client::CloseTransport() {
   rx_.clear();
   rx_pos_ = 0;
   capabilities_known_ = false;
+  pending_.clear();
+  reading_ahead_ = false;
   SetState(State::kDisconnected);
 }
 
@@ -125,8 +134,19 @@ Status Client::CheckCommand(std::string_view name, std::initializer_list<State> 
 }
 
 Status Client::FailConnection(Status status) {
+  // Replies to commands sent ahead never came (or came garbled): a server that claims
+  // PIPELINING but drops what arrives early, for one. The next session asks again and waits
+  // for each reply until it knows better.
+  if ((reading_ahead_ || !pending_.empty()) && status.kind() != ErrorKind::kAborted) {
+    DropAssumedCapabilities();
+  }
   CloseTransport();
   return status;
+}
+
+void Client::DropAssumedCapabilities() {
+  pipeline_failed_ = true;
+  assumed_.reset();
 }
 
 Status Client::IoFailure(const IoResult& io) {
@@ -153,6 +173,17 @@ Status Client::Send(std::string_view bytes) {
 }
 
 Status Client::SendCommand(std::string_view command) {
+  // A command sent ahead is not sent again: its reply is the next one to read. Replies to
+  // commands sent ahead but not asked for are read and dropped, in order.
+  while (!pending_.empty()) {
+    if (pending_.front() == command) {
+      pending_.pop_front();
+      reading_ahead_ = true;
+      return {};
+    }
+    if (Status s = DrainOne(); !s.ok()) return s;
+  }
+  reading_ahead_ = false;
   std::string line(command);
   line += "\r\n";
   return Send(line);
@@ -346,8 +377,79 @@ Status Client::Login(std::string_view user, std::string_view password) {
   return {};
 }
 
+Status Client::DrainOne() {
+  const std::string& command = pending_.front();
+  Status s = ReadStatusLine();
+  if (!s.ok()) return s;
+  switch (ClassifyStatusLine(last_reply_)) {
+    case StatusKind::kOk:
+      if (HasMultiLineReply(command)) {
+        std::string dropped;
+        s = ReadMultiLine(dropped, 0, limits_.max_data_line);
+        if (!s.ok()) return s;
+      }
+      break;
+    case StatusKind::kErr:
+      break;
+    case StatusKind::kContinuation:
+    case StatusKind::kInvalid:
+      return FailConnection(NotPop3(last_reply_));
+  }
+  const bool quit = command == "QUIT";
+  pending_.pop_front();
+  if (quit) {
+    CloseTransport();
+    return {ErrorKind::kConnectionClosed, "QUIT の後のため実行できません"};
+  }
+  return {};
+}
+
+Status Client::SendAhead(std::span<const std::string> commands) {
+  CommandScope scope(*this);
+  if (!scope.entered()) return Busy();
+  if (Status s = CheckCommand("PIPELINING", {State::kAuthorization, State::kAwaitingPassword,
+                                             State::kTransaction});
+      !s.ok()) {
+    return s;
+  }
+  if (!CanPipeline()) {
+    return {ErrorKind::kWrongState,
+            "サーバーが PIPELINING に対応していないため、コマンドをまとめて送れません"};
+  }
+  std::string bytes;
+  for (const std::string& command : commands) {
+    if (command.empty() || HasLineBreakOrNul(command)) {
+      return {ErrorKind::kBadArgument, "まとめて送るコマンドに改行などの使えない文字があります"};
+    }
+    bytes += command;
+    bytes += "\r\n";
+  }
+  if (bytes.empty()) return {};
+  if (Status s = Send(bytes); !s.ok()) return s;
+  pending_.insert(pending_.end(), commands.begin(), commands.end());
+  return {};
+}
+
+void Client::AssumeCapabilities(Capabilities capabilities) {
+  assumed_ = std::move(capabilities);
+}
+
+bool Client::CanPipeline() const {
+  if (capabilities_known_) return capabilities_.pipelining;
+  return assumed_ && assumed_->pipelining;
+}
+
 Status Client::EnsureCapabilities() {
   if (capabilities_known_) return {};
+  if (assumed_) {
+    capabilities_ = *assumed_;
+    capabilities_known_ = true;
+    return {};
+  }
+  return AskCapabilities();
+}
+
+Status Client::AskCapabilities() {
   Status s = SendCommand("CAPA");
   if (!s.ok()) return s;
   s = ReadStatusLine();
@@ -359,12 +461,14 @@ Status Client::EnsureCapabilities() {
       if (!s.ok()) return s;
       capabilities_ = ParseCapabilities(body);
       capabilities_known_ = true;
+      if (state_ == State::kTransaction) told_ = capabilities_;
       return {};
     }
     case StatusKind::kErr:
       // An RFC 1939-only server: no CAPA, hence no pipelining.
       capabilities_ = {};
       capabilities_known_ = true;
+      if (state_ == State::kTransaction) told_ = capabilities_;
       return {};
     case StatusKind::kContinuation:
     case StatusKind::kInvalid:
@@ -380,7 +484,7 @@ Result<Capabilities> Client::Capa() {
     return s;
   }
   capabilities_known_ = false;
-  Status s = EnsureCapabilities();
+  Status s = AskCapabilities();
   if (!s.ok()) return s;
   return capabilities_;
 }
@@ -506,7 +610,7 @@ Status Client::ReadTopReply(FetchedMessage& message) {
 }
 
 Status Client::TopBatch(std::span<const int> numbers, int lines,
-                        const FetchCallback& on_message) {
+                        const FetchCallback& on_message, bool thenQuit) {
   CommandScope scope(*this);
   if (!scope.entered()) return Busy();
   if (Status s = CheckCommand("TOP", {State::kTransaction}); !s.ok()) return s;
@@ -518,6 +622,10 @@ Status Client::TopBatch(std::span<const int> numbers, int lines,
   }
   Status s = EnsureCapabilities();
   if (!s.ok()) return s;
+  while (!pending_.empty()) {
+    if (s = DrainOne(); !s.ok()) return s;
+  }
+  reading_ahead_ = false;
 
   // Without PIPELINING the window is one command: send, read, repeat (RFC 2449 section 6.6
   // forbids sending ahead to a server that did not offer it).
@@ -538,13 +646,19 @@ Status Client::TopBatch(std::span<const int> numbers, int lines,
         commands += "\r\n";
         ++sent;
       }
+      const bool quitNow = thenQuit && window > 1 && sent == numbers.size();
+      if (quitNow) commands += "QUIT\r\n";
       s = Send(commands);
       if (!s.ok()) return s;
+      if (quitNow) pending_.push_back("QUIT");
     }
     FetchedMessage message;
     message.number = numbers[done];
     s = ReadTopReply(message);
-    if (!s.ok()) return s;
+    if (!s.ok()) {
+      if (window > 1 && s.kind() != ErrorKind::kAborted) DropAssumedCapabilities();
+      return s;
+    }
     ++done;
     // After a stop the replies still in flight are read, so the session stays in step.
     if (!stopped && !on_message(message)) stopped = true;

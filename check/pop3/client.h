@@ -22,9 +22,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -115,7 +117,33 @@ class Client {
   // An "-ERR" to one TOP is that message's status and the batch goes on; any connection
   // failure ends the batch with its Status after the messages already complete were handed
   // over. The callback must not call this client.
-  Status TopBatch(std::span<const int> numbers, int lines, const FetchCallback& on_message);
+  // With `thenQuit` and PIPELINING, QUIT goes out with the last TOP commands (the caller
+  // promises to ask nothing but Quit() afterwards, which then only reads the answer).
+  Status TopBatch(std::span<const int> numbers, int lines, const FetchCallback& on_message,
+                  bool thenQuit = false);
+
+  // Sends `commands` (lines without CR LF) in one write, ahead of the calls that read their
+  // replies (RFC 2449 PIPELINING), so that a conversation whose next steps are known costs one
+  // round trip instead of one per command. Each later call whose command is the next one sent
+  // ahead reads that reply instead of sending; a call for another command first reads and
+  // drops the replies before it, so the session never falls out of step. Only when
+  // CanPipeline(); otherwise kWrongState and nothing is sent. A command holding CR, LF or NUL
+  // is refused (kBadArgument) before anything is sent.
+  // A connection failure while replies to such commands are outstanding is taken as the
+  // server not pipelining after all: assumed capabilities are dropped (PipelineFailed()).
+  Status SendAhead(std::span<const std::string> commands);
+
+  // Capabilities an earlier session of the same server was told (the answer to CAPA after
+  // login; an empty set for a server without CAPA). Used instead of asking CAPA, also across
+  // reconnections, until a pipelined exchange fails.
+  void AssumeCapabilities(Capabilities capabilities);
+  // Commands may be sent ahead: PIPELINING is known for this session or assumed.
+  bool CanPipeline() const;
+  // What the server answered to CAPA after login in this client's last session that asked
+  // (nullopt when none asked); kept after the connection is closed.
+  const std::optional<Capabilities>& ToldCapabilities() const { return told_; }
+  // A pipelined exchange failed since this client was made (see SendAhead).
+  bool PipelineFailed() const { return pipeline_failed_; }
 
   // QUIT, then closes. Ok on "+OK"; the connection is closed either way.
   Status Quit();
@@ -156,6 +184,9 @@ class Client {
   Status TooSlow();
   Status ReadTopReply(FetchedMessage& message);
   Status EnsureCapabilities();
+  Status AskCapabilities();
+  Status DrainOne();
+  void DropAssumedCapabilities();
   void CloseTransport();
   void SetState(State next);
 
@@ -172,6 +203,13 @@ class Client {
   std::size_t exchange_bytes_ = 0;
   Capabilities capabilities_;
   bool capabilities_known_ = false;
+  std::optional<Capabilities> assumed_;
+  std::optional<Capabilities> told_;
+  bool pipeline_failed_ = false;
+  // The reply being read is to a command sent ahead.
+  bool reading_ahead_ = false;
+  // Commands sent ahead whose replies are not read yet, oldest first.
+  std::deque<std::string> pending_;
 
   // Received bytes not consumed yet: rx_[rx_pos_, rx_.size()).
   std::string rx_;

@@ -144,6 +144,9 @@ IoResult ScriptedTransport::Send(std::string_view data, std::chrono::millisecond
     return {IoStatus::kFailed, 0, "connection reset by the scripted server"};
   }
   session_->transcript.append(data);
+  if (new_round_) session_->rounds.emplace_back();
+  new_round_ = false;
+  session_->rounds.back().append(data);
   std::size_t lines = static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n'));
   client_lines_ += lines;
   lines_since_delivery_ += lines;
@@ -203,6 +206,7 @@ IoResult ScriptedTransport::Receive(char* buffer, std::size_t capacity,
     }
   }
   lines_since_delivery_ = 0;
+  new_round_ = true;
   return {IoStatus::kOk, got, {}};
 }
 

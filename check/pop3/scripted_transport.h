@@ -73,6 +73,9 @@ struct ScriptedSession {
   // Most command lines the client sent without reading anything in between: 1 for a client
   // that waits for each reply, up to its window for one that pipelines.
   std::size_t max_in_flight = 0;
+  // The client's writes grouped by round trip: everything it sent between two replies it
+  // received, as sent. A client that pipelines shows its batches here.
+  std::vector<std::string> rounds;
   bool aborted = false;
   bool released = false;  // the client let go of the transport
 };
@@ -98,6 +101,7 @@ class ScriptedTransport : public Transport {
   std::chrono::milliseconds stalled_{0};  // part of a stall step already waited
   std::size_t client_lines_ = 0;
   std::size_t lines_since_delivery_ = 0;
+  bool new_round_ = true;
   bool reset_ = false;
 };
 

@@ -69,6 +69,13 @@ std::string FirstLine(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
+// What the remembered headers and capabilities belong to: another server, user, port or kind
+// of session is another mailbox.
+std::string SettingsKey(const pop3::ConnectOptions& options, std::string_view user, bool ssl) {
+  return options.host + '\n' + std::string(user) + '\n' + std::to_string(options.port) + '\n' +
+         (ssl ? "SSL" : "plain");
+}
+
 }  // namespace
 
 int ParseMailPort(std::string_view text, int account) {
@@ -174,16 +181,40 @@ void AccountSession::ReportSessionFailure(const Account& a, const Status& status
   }
 }
 
+AccountSession::KnownServer* AccountSession::Recall(const Account& a,
+                                                   const std::string& settingsKey,
+                                                   pop3::Client& client) {
+  if (!options_.rememberHeaders) return nullptr;
+  KnownServer& known = knownServers_[a.number];
+  if (known.settingsKey != settingsKey) known = KnownServer{settingsKey, std::nullopt};
+  if (known.capabilities) client.AssumeCapabilities(*known.capabilities);
+  return &known;
+}
+
+AccountSession::Learning::~Learning() {
+  if (known == nullptr) return;
+  if (client.PipelineFailed()) {
+    known->capabilities.reset();
+  } else if (client.ToldCapabilities()) {
+    known->capabilities = client.ToldCapabilities();
+  }
+}
+
 void AccountSession::Examine(const Account& a, int count, pop3::Client& client, bool ssl,
+                             const KnownServer* known,
                              const std::vector<pop3::ListEntry>* listing) {
-  FilterContext context{state_, settings_, options_.dataFolder, ports_.width, ports_.clock,
-                        ports_.wait};
-  if (options_.rememberHeaders) {
+  FilterContext context{.state = state_,
+                        .settings = settings_,
+                        .dataFolder = options_.dataFolder,
+                        .width = ports_.width,
+                        .clock = ports_.clock,
+                        .wait = ports_.wait,
+                        .memory = nullptr,
+                        .settingsKey = {},
+                        .listing = nullptr};
+  if (known != nullptr) {
     context.memory = &headerMemory_;
-    // What the remembered headers belong to: another server, user, port or kind of session
-    // is another mailbox.
-    context.settingsKey = a.options.host + '\n' + a.settings.UserID + '\n' +
-                          std::to_string(a.options.port) + '\n' + (ssl ? "SSL" : "plain");
+    context.settingsKey = known->settingsKey;
     context.listing = listing;
   }
   FilterResult result = ssl ? Gmail_showCurrentMsg(context, a.number, count, client)
@@ -203,10 +234,14 @@ void AccountSession::PlainSession(const Account& a) {
   state_.CheckLog += "Account : " + s.ID + "\r\n";
 
   pop3::Client client(ports_.connector, options_.limits);
-  // Logging in means USER, PASS and LIST; LIST gives the number of messages.
-  const OpenedSession opened =
-      OpenSession(client, a.options, s.UserID, s.PassWord,
-                  OpenPolicy{kPlainConnectAttempts, kPlainLoginAttempts, true}, ports_.wait);
+  const Learning learning{Recall(a, SettingsKey(a.options, s.UserID, false), client), client};
+  const KnownServer* const known = learning.known;
+  // Logging in means USER, PASS and LIST; LIST gives the number of messages. The unique ids
+  // the examination asks for next can come with them.
+  OpenPolicy policy{kPlainConnectAttempts, kPlainLoginAttempts, true, {}};
+  if (known != nullptr) policy.ahead = {"UIDL"};
+  const OpenedSession opened = OpenSession(client, a.options, s.UserID, s.PassWord, policy,
+                                           ports_.wait);
   if (opened.stage == OpenedSession::Stage::kConnect) {
     const std::string lastResponse = PrintableLines(client.LastReply(), "\r\n");
     ReportConnectFailure(
@@ -235,7 +270,7 @@ void AccountSession::PlainSession(const Account& a) {
   const int count = opened.count;
   state_.CheckLog += PrintableLines(client.LastReply(), "\r\n") + "\r\n";
 
-  if (count > 0 || state_.ManualCheck) Examine(a, count, client, false, &opened.listing);
+  if (count > 0 || state_.ManualCheck) Examine(a, count, client, false, known, &opened.listing);
 
   // After a failed examination the connection is gone and its failure is logged already;
   // the reply of an earlier command must not stand in the log as QUIT's.
@@ -250,8 +285,13 @@ void AccountSession::PlainSession(const Account& a) {
   state_.CheckLog += std::string(kCheckLogSeparator) + "\r\n";
 }
 
-Status AccountSession::OpenTls(const Account& a, pop3::Client& client) {
-  return OpenSession(client, a.options, a.settings.UserID, a.settings.PassWord, OpenPolicy{},
+Status AccountSession::OpenTls(const Account& a, pop3::Client& client,
+                               const KnownServer* known) {
+  // After the login come STAT, STAT again and, for the examination, UIDL and LIST: sent with
+  // the login when the server pipelines.
+  OpenPolicy policy;
+  if (known != nullptr) policy.ahead = {"STAT", "STAT", "UIDL", "LIST"};
+  return OpenSession(client, a.options, a.settings.UserID, a.settings.PassWord, policy,
                      ports_.wait)
       .status;
 }
@@ -270,6 +310,8 @@ void AccountSession::SslSession(const Account& plainAccount) {
   state_.CheckLog += "Account : " + s.ID + "\r\n";
 
   pop3::Client client(ports_.connector, options_.limits);
+  const Learning learning{Recall(a, SettingsKey(a.options, s.UserID, true), client), client};
+  const KnownServer* const known = learning.known;
   // Until the session is closed the error handler can reach it; an error that leaves this
   // function takes the client with it, so the handler must not see it afterwards.
   struct Registration {
@@ -293,7 +335,7 @@ void AccountSession::SslSession(const Account& plainAccount) {
     }
   };
 
-  const Status opened = OpenTls(a, client);
+  const Status opened = OpenTls(a, client, known);
   if (!opened.ok()) {
     reportOpenFailure(opened);
   } else if (const std::string line = FirstLine(client.LastReplyText()); !line.empty()) {
@@ -304,7 +346,7 @@ void AccountSession::SslSession(const Account& plainAccount) {
       if (client.connected()) client.Quit();
       client.Abort();
       ports_.wait.Wait(kRetryPauseMs);
-      reopened = OpenTls(a, client);
+      reopened = OpenTls(a, client, known);
     }
     // Asked a second time in any case: the count is taken from this answer.
     if (!reopened.ok()) {
@@ -312,7 +354,7 @@ void AccountSession::SslSession(const Account& plainAccount) {
     } else if (stat = client.Stat(); !stat.ok()) {
       ReportSessionFailure(a, stat.status());
     } else if (stat->count > 0 || state_.ManualCheck) {
-      Examine(a, stat->count, client, true);
+      Examine(a, stat->count, client, true, known);
     }
   } else {
     // Logged in, but the server said nothing about it: taken as a refused login.

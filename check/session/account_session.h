@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,7 +73,9 @@ struct SessionOptions {
   std::string caFile;
   pop3::Limits limits;
   // Remember header values by the messages' unique ids for the life of this session object,
-  // so a check fetches only the headers of mail it has not seen (servers with UIDL).
+  // so a check fetches only the headers of mail it has not seen (servers with UIDL); and
+  // remember what each account's server answered to CAPA, so that later sessions neither
+  // ask again nor wait for each reply where the server pipelines.
   bool rememberHeaders = false;
 };
 
@@ -93,11 +96,28 @@ class AccountSession : public AccountChecker, public SslSessionCloser {
 
  private:
   struct Account;
+  // What an account's server told an earlier session, for as long as its server settings
+  // (`settingsKey`) stay the same.
+  struct KnownServer {
+    std::string settingsKey;
+    std::optional<pop3::Capabilities> capabilities;
+  };
+  // The account's KnownServer, forgotten first when its server settings changed; nullptr when
+  // nothing is remembered. Hands the capabilities to `client`.
+  KnownServer* Recall(const Account& a, const std::string& settingsKey, pop3::Client& client);
+  // When the session ends: keeps what the server answered to CAPA, or forgets it when a
+  // pipelined exchange failed.
+  struct Learning {
+    KnownServer* known;
+    const pop3::Client& client;
+    ~Learning();
+  };
   void PlainSession(const Account& a);
   void SslSession(const Account& a);
   void Examine(const Account& a, int count, pop3::Client& client, bool ssl,
+               const KnownServer* known,
                const std::vector<pop3::ListEntry>* listing = nullptr);
-  pop3::Status OpenTls(const Account& a, pop3::Client& client);
+  pop3::Status OpenTls(const Account& a, pop3::Client& client, const KnownServer* known);
   void AddFailure(const Account& a, AccountFailureKind kind, std::string_view reason);
   void ReportConnectFailure(const Account& a, std::string_view reason, std::string_view logText);
   void ReportLoginFailure(const Account& a, std::string_view reason, std::string_view logHead,
@@ -112,6 +132,7 @@ class AccountSession : public AccountChecker, public SslSessionCloser {
   SessionPorts ports_;
   SessionOptions options_;
   HeaderMemory headerMemory_;
+  ByAccount<KnownServer> knownServers_;
   int sslProtocol_ = 1;
   pop3::Client* sslClient_ = nullptr;
 };

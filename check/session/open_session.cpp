@@ -21,6 +21,14 @@ OpenedSession OpenSession(pop3::Client& client, const pop3::ConnectOptions& opti
   opened.stage = OpenedSession::Stage::kLogin;
 
   auto logIn = [&]() -> pop3::Status {
+    if (client.CanPipeline()) {
+      std::vector<std::string> batch{"USER " + std::string(user), "PASS " + std::string(password)};
+      if (policy.listAfterLogin) batch.emplace_back("LIST");
+      batch.insert(batch.end(), policy.ahead.begin(), policy.ahead.end());
+      // A refused batch (a name with a line break) is refused again, in the login's words.
+      const pop3::Status sent = client.SendAhead(batch);
+      if (!sent.ok() && !client.connected()) return sent;
+    }
     pop3::Status s = client.Login(user, password);
     if (!s.ok() || !policy.listAfterLogin) return s;
     pop3::Result<std::vector<pop3::ListEntry>> list = client.List();

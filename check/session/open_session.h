@@ -2,7 +2,8 @@
 // account session of a check and each operation of the mail list dialog.
 //
 //   connect            up to `connectAttempts` tries, kRetryPauseMs apart (abort between)
-//   log in             USER, PASS and, when `listAfterLogin`, LIST (which gives the count);
+//   log in             USER, PASS and, when `listAfterLogin`, LIST (which gives the count),
+//                      in one write with `ahead` when the server is known to pipeline;
 //                      up to `loginAttempts` tries, each further try on a fresh connection
 //                      after kRetryPauseMs. That reconnection is not judged on its own: a
 //                      failure there is what the login try reports.
@@ -28,6 +29,12 @@ struct OpenPolicy {
   int connectAttempts = 1;
   int loginAttempts = 1;
   bool listAfterLogin = false;
+  // Commands the caller sends right after the login (and LIST). When the server is known to
+  // pipeline (pop3::Client::CanPipeline) they go out with USER and PASS in one write, so the
+  // login and the listing cost one round trip. Only commands that change nothing on the
+  // server belong here: after a refused login the server answers them "-ERR", and they are
+  // read and dropped.
+  std::vector<std::string> ahead;
 };
 
 struct OpenedSession {

@@ -493,7 +493,7 @@ TEST(Filtering, HostileHeadersStillGiveSenderAndSubject) {
 // A plain mailbox that answers UIDL (or refuses it), for the header memory: which TOPs the
 // session sends is the point, so the script is written out here.
 pop3::Script RememberingMailbox(const std::vector<std::pair<std::string, Mail>>& mails,
-                                bool uidl, const std::vector<int>& fetched) {
+                                bool uidl, const std::vector<int>& fetched, bool asksCapa) {
   pop3::Script s;
   s.Server("+OK Dovecot ready.").Client("USER alice").Server("+OK");
   s.Client("PASS secret").Server("+OK Logged in.");
@@ -512,7 +512,8 @@ pop3::Script RememberingMailbox(const std::vector<std::pair<std::string, Mail>>&
   } else {
     s.Server("-ERR Unknown command");
   }
-  if (!fetched.empty()) s.Client("CAPA").Server("+OK").Server("TOP").Server(".");
+  // Asked once: later sessions of the same server remember the answer.
+  if (asksCapa) s.Client("CAPA").Server("+OK").Server("TOP").Server(".");
   for (int n : fetched) {
     s.Client("TOP " + std::to_string(n) + " 1").Server("+OK");
     MailboxScript::SendLines(s, mails[static_cast<std::size_t>(n - 1)].second.Top(1));
@@ -535,8 +536,9 @@ TEST(Filtering, RememberedHeadersAreFetchedOnlyOnce) {
     std::vector<std::pair<std::string, Mail>> mails;
     bool uidl;
     std::vector<int> fetched;
+    bool asksCapa = false;
   } checks[] = {
-      {"first check: everything", {{"u1", a}, {"u2", b}}, true, {1, 2}},
+      {"first check: everything", {{"u1", a}, {"u2", b}}, true, {1, 2}, true},
       {"nothing new", {{"u1", a}, {"u2", b}}, true, {}},
       {"one new, one gone, one changed size",
        {{"u2", b}, {"u1", aChanged}, {"u3", c}}, true, {2, 3}},
@@ -555,7 +557,8 @@ TEST(Filtering, RememberedHeadersAreFetchedOnlyOnce) {
   for (const auto& check : checks) {
     SCOPED_TRACE(check.name);
     remembering.state = CycleState{};
-    remembering.Serve(RememberingMailbox(check.mails, check.uidl, check.fetched));
+    remembering.Serve(
+        RememberingMailbox(check.mails, check.uidl, check.fetched, check.asksCapa));
     session.CheckAccount(1);
     EXPECT_EQ(remembering.Transcript(), remembering.expected);
 

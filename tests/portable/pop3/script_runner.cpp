@@ -110,18 +110,31 @@ std::string RunOps(Client& client, std::string_view ops) {
     } else if (verb == "abort") {
       client.Abort();
       out << "ok\n";
+    } else if (verb == "assume") {
+      // What an earlier session was told: "assume pipelining" or "assume nothing".
+      Capabilities told;
+      told.pipelining = w.at(1) == "pipelining";
+      client.AssumeCapabilities(told);
+      out << "ok\n";
+    } else if (verb == "ahead") {
+      std::vector<std::string> commands;
+      for (const std::string& c : Split(std::string_view(op).substr(verb.size()), ',')) {
+        commands.push_back(c == "<LF>" ? "NOOP\nDELE 1" : c);
+      }
+      status_line(client.SendAhead(commands));
     } else if (verb == "batch") {
       std::vector<int> numbers;
       for (const std::string& n : Split(w.at(2), ',')) numbers.push_back(std::stoi(n));
       int stop_after = -1;
       if (w.size() > 3 && w[3].starts_with("stop=")) stop_after = std::stoi(w[3].substr(5));
+      const bool thenQuit = w.size() > 3 && w.back() == "quit";
       std::string lines;
       int handed = 0;
       Status s = client.TopBatch(numbers, std::stoi(w.at(1)), [&](const FetchedMessage& m) {
         lines += "  #" + std::to_string(m.number) + " " +
                  (m.status.ok() ? "ok " + Escape(m.text) : Render(m.status)) + "\n";
         return ++handed != stop_after;
-      });
+      }, thenQuit);
       status_line(s);
       out << lines;
     } else {

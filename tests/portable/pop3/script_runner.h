@@ -4,7 +4,11 @@
 //
 // Operations, separated by ";":
 //   connect | login USER PASS | capa | stat | list | uidl | top N L | retr N | dele N | quit | abort
-//   batch L N1,N2,...[ stop=K]   TopBatch; the callback asks to stop after K messages
+//   batch L N1,N2,...[ stop=K][ quit]   TopBatch; the callback asks to stop after K messages;
+//                quit: QUIT may go out with the last TOP commands
+//   assume pipelining | assume nothing   AssumeCapabilities, as an earlier session was told
+//   ahead CMD,CMD,...   SendAhead of those command lines ("<LF>" stands for a line holding a
+//                line break)
 // Each renders as "<op>: ok[ <value>]" or "<op>: <error kind>: <reason>", one per line; batch
 // adds one "  #N ..." line per message handed over. Texts are shown with \r and \n escaped.
 #pragma once
