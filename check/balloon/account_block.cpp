@@ -60,6 +60,18 @@ std::string ComposeAccountBlock(CycleState& state, const Settings& settings, int
   // The entries are written straight after the header: with thousands of rows, joining the
   // two afterwards would hold the entries twice.
   std::string text = countsOnly ? std::string() : header;
+  // Room for every entry at once: grown by doubling, the text would be held twice, old and
+  // new, just when it is largest. An entry is its texts and under 100 bytes of markup;
+  // escaping rarely adds more than the allowance.
+  std::size_t room = text.size();
+  for (const BalloonRow& row : rows) {
+    if (row.IsGroup()) {
+      room += row.Key.size() + 80;
+    } else if (!row.Hidden) {
+      room += countsOnly ? 4 : row.SenderText.size() + row.SubjectText.size() + 100;
+    }
+  }
+  text.reserve(room + room / 16);
   const std::size_t entriesStart = text.size();
   for (const BalloonRow& row : rows) {
     if (row.IsGroup()) {

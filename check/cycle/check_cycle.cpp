@@ -80,7 +80,9 @@ void CheckCycle::RunPass() {
   state_.BalloonKind = 0;
   state_.HiddenCount = 0;
   state_.AccountsWithMail = "000000";
-  state_.BalloonText.clear();
+  // Released, not only cleared: the last balloon's text would otherwise stay allocated
+  // through the whole check that composes the next one.
+  std::string().swap(state_.BalloonText);
   ports_.cursor.ShowWait();
 
   const bool connected = ports_.connection.IsConnected();

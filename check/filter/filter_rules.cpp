@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 
 #include "check/balloon/markup.h"
@@ -151,10 +152,23 @@ BalloonRow RowFrom(const ListedMessage& message, std::string key, int count) {
   return row;
 }
 
-}  // namespace
+BalloonRow RowFrom(ListedMessage&& message, int count) {
+  BalloonRow row;
+  row.SenderText = std::move(message.SenderText);
+  row.SubjectText = std::move(message.SubjectText);
+  row.Key = std::move(message.ReplyTo);
+  row.MultiRecipient = message.MultiRecipient;
+  row.Status = std::move(message.Status);
+  row.ContentType = std::move(message.ContentType);
+  row.FromAddress = std::move(message.FromAddress);
+  row.Count = count;
+  return row;
+}
 
-std::vector<BalloonRow> FoldMailingLists(std::span<const ListedMessage> messages,
-                                         std::span<const std::string> sendToEntries) {
+// Group rows first (copies: one message may open several groups), then the single rows,
+// taken from `messages` unless they are const.
+template <typename Messages>
+std::vector<BalloonRow> Fold(Messages& messages, std::span<const std::string> sendToEntries) {
   std::vector<BalloonRow> rows;
   // At most one row a message; sized once so a long list is never held twice while it grows.
   rows.reserve(messages.size());
@@ -179,8 +193,27 @@ std::vector<BalloonRow> FoldMailingLists(std::span<const ListedMessage> messages
     }
   }
   for (std::size_t m = 0; m < messages.size(); ++m) {
-    if (!inSomeList[m]) rows.push_back(RowFrom(messages[m], messages[m].ReplyTo, 0));
+    if (inSomeList[m]) continue;
+    if constexpr (std::is_const_v<std::remove_reference_t<decltype(messages[m])>>) {
+      rows.push_back(RowFrom(messages[m], messages[m].ReplyTo, 0));
+    } else {
+      rows.push_back(RowFrom(std::move(messages[m]), 0));
+    }
   }
+  return rows;
+}
+
+}  // namespace
+
+std::vector<BalloonRow> FoldMailingLists(std::span<const ListedMessage> messages,
+                                         std::span<const std::string> sendToEntries) {
+  return Fold(messages, sendToEntries);
+}
+
+std::vector<BalloonRow> FoldMailingLists(std::vector<ListedMessage>&& messages,
+                                         std::span<const std::string> sendToEntries) {
+  std::vector<BalloonRow> rows = Fold(messages, sendToEntries);
+  std::vector<ListedMessage>().swap(messages);
   return rows;
 }
 

@@ -77,6 +77,11 @@ std::string ListedLogLine(int listedNumber, const ListedMessage& message);
 // (ASCII letter case ignored); otherwise each matching entry opens a new one-message group.
 std::vector<BalloonRow> FoldMailingLists(std::span<const ListedMessage> messages,
                                          std::span<const std::string> sendToEntries);
+// The same, taking the messages over: single rows take their texts instead of copying them,
+// and the messages are gone on return, so that thousands of messages are never held as
+// messages and as rows at once.
+std::vector<BalloonRow> FoldMailingLists(std::vector<ListedMessage>&& messages,
+                                         std::span<const std::string> sendToEntries);
 
 // Sets Hidden on single rows by the secret list (whole entries compared with FromAddress,
 // ASCII letter case ignored). Naisyo 0: listed senders are secret; 1: every sender not

@@ -99,6 +99,7 @@ class Examination {
       }
       state.CurrentMessageIds[account_] += messageId;
     }
+    std::vector<FetchedHeader>().swap(headers);
 
     FilterResult result;
     if (failure_) {
@@ -107,12 +108,13 @@ class Examination {
     }
     if (MailUnchangedSinceDismissal(state, account_)) return result;
 
+    const int listedCount = static_cast<int>(listed.size());
     std::vector<BalloonRow> rows =
-        FoldMailingLists(listed, LoadListFile(context_.dataFolder, kSendToListFile));
+        FoldMailingLists(std::move(listed), LoadListFile(context_.dataFolder, kSendToListFile));
     DecideSecretRows(rows, LoadListFile(context_.dataFolder, kHimituListFile), app.Naisyo);
     const RowCounts counts = CountRows(rows);
     result.changed = true;
-    result.listedCount = static_cast<int>(listed.size());
+    result.listedCount = listedCount;
     result.hiddenCount = counts.hidden;
     result.block = ComposeAccountBlock(state, context_.settings, account_, rows, counts.ordinary,
                                        counts.hidden, counts.mailingList);

@@ -69,6 +69,10 @@ std::string FirstLine(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
+// The account's block of the last check goes, buffer and all: cleared only, it would stay
+// allocated beside the new block while that is composed.
+void ReleaseBlock(std::string& block) { std::string().swap(block); }
+
 // What the remembered headers and capabilities belong to: another server, user, port or kind
 // of session is another mailbox.
 std::string SettingsKey(const pop3::ConnectOptions& options, std::string_view user, bool ssl) {
@@ -229,7 +233,7 @@ void AccountSession::Examine(const Account& a, int count, pop3::Client& client, 
 
 void AccountSession::PlainSession(const Account& a) {
   const AccountSettings& s = a.settings;
-  state_.AccountBlock[a.number].clear();
+  ReleaseBlock(state_.AccountBlock[a.number]);
   if (IsBlank(s.Host) || IsBlank(s.UserID) || IsBlank(s.PassWord)) return;
   state_.CheckLog += "Account : " + s.ID + "\r\n";
 
@@ -305,7 +309,7 @@ void AccountSession::SslSession(const Account& plainAccount) {
   a.options.ssl_lv = sslProtocol_;
   a.options.verify_certificate = s.SSLVerify != 0;
 
-  state_.AccountBlock[a.number].clear();
+  ReleaseBlock(state_.AccountBlock[a.number]);
   if (IsBlank(s.Host) || IsBlank(s.UserID) || IsBlank(s.PassWord)) return;
   state_.CheckLog += "Account : " + s.ID + "\r\n";
 

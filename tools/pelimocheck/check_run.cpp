@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "check/cycle/check_cycle.h"
 #include "check/cycle_state.h"
@@ -183,8 +184,14 @@ void RunCycles(const Settings& settings, const RunRequest& request, RunSystem& s
 
   for (int run = 0; run < cycles; ++run) {
     // Each check as a fresh process would run it, but for the session's memory.
-    state = CycleState{};
-    outcome = RunOutcome{};
+    // Swapped with fresh values rather than assigned them: an assigned empty string keeps
+    // its old buffer, and the last check's log and balloon would be held through this one.
+    {
+      CycleState freshState;
+      RunOutcome freshOutcome;
+      std::swap(state, freshState);
+      std::swap(outcome, freshOutcome);
+    }
     wait.total = 0;
     const double start = system.seconds();
     // A timer check held back by StartMailCheck leaves the log as it was: empty.

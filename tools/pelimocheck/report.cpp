@@ -8,15 +8,13 @@ namespace pelimo::check_tool {
 
 namespace {
 
-std::string WithLfLineEnds(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
+// Appends `text` with CR LF turned into LF, ending in a line end unless empty.
+void AppendWithLfLineEnds(std::string& out, const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     out += text[i];
   }
-  if (!out.empty() && out.back() != '\n') out += '\n';
-  return out;
+  if (!text.empty() && out.back() != '\n') out += '\n';
 }
 
 std::string NumberList(const std::vector<int>& numbers) {
@@ -54,11 +52,20 @@ std::string SummaryLine(const RunOutcome& outcome, bool manual) {
 }
 
 std::string FormatReport(const RunOutcome& outcome, bool manual, bool plain) {
-  std::string out = "== CheckLog\n";
-  out += WithLfLineEnds(outcome.checkLog);
+  // Sized once and written in place: with thousands of messages the log and the balloon are
+  // megabytes, and copies or doubling would hold them twice more.
+  std::string out;
+  out.reserve(outcome.checkLog.size() + outcome.balloonText.size() + 256);
+  out += "== CheckLog\n";
+  AppendWithLfLineEnds(out, outcome.checkLog);
   if (outcome.balloonShown) {
     out += "== BalloonText\n";
-    out += plain ? PlainBalloonText(outcome.balloonText) : outcome.balloonText + "\n";
+    if (plain) {
+      out += PlainBalloonText(outcome.balloonText);
+    } else {
+      out += outcome.balloonText;
+      out += '\n';
+    }
   } else {
     out += "== BalloonText (not shown)\n";
   }

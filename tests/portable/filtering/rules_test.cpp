@@ -228,6 +228,9 @@ TEST(MailingListFolding, GroupsFirstThenSingleRowsInServerOrder) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Describe(FoldMailingLists(c.messages, c.entries)), c.rows) << c.name;
+    // Taking the messages over folds them the same way.
+    std::vector<ListedMessage> taken = c.messages;
+    EXPECT_EQ(Describe(FoldMailingLists(std::move(taken), c.entries)), c.rows) << c.name;
   }
 }
 
@@ -237,14 +240,29 @@ TEST(MailingListFolding, ARowCarriesTheOpeningMessagesFields) {
   first.Status = "RO";
   first.ContentType = "text/html";
   const std::vector<ListedMessage> messages = {first, Msg("b@x", "ml@lists.example")};
-  const std::vector<BalloonRow> rows = FoldMailingLists(messages, std::vector<std::string>{"ml@lists.example"});
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].SenderText, "S:a@x");
-  EXPECT_EQ(rows[0].SubjectText, "T:a@x");
-  EXPECT_TRUE(rows[0].MultiRecipient);
-  EXPECT_EQ(rows[0].Status, "RO");
-  EXPECT_EQ(rows[0].ContentType, "text/html");
-  EXPECT_EQ(rows[0].FromAddress, "a@x");
+  // A group row (copied from its first message) and a single row (taken over when the
+  // messages are handed over) carry the same fields.
+  const struct {
+    const char* name;
+    std::vector<std::string> entries;
+    bool take;
+  } cases[] = {{"group row", {"ml@lists.example"}, false},
+               {"single row", {}, false},
+               {"single row, messages taken over", {}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ListedMessage> copy = messages;
+    const std::vector<BalloonRow> rows = c.take ? FoldMailingLists(std::move(copy), c.entries)
+                                                : FoldMailingLists(messages, c.entries);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].SenderText, "S:a@x");
+    EXPECT_EQ(rows[0].SubjectText, "T:a@x");
+    EXPECT_TRUE(rows[0].MultiRecipient);
+    EXPECT_EQ(rows[0].Status, "RO");
+    EXPECT_EQ(rows[0].ContentType, "text/html");
+    EXPECT_EQ(rows[0].FromAddress, "a@x");
+    EXPECT_EQ(rows[0].Key, "ml@lists.example");
+  }
 }
 
 TEST(SecretDecision, ByModeAndList) {
