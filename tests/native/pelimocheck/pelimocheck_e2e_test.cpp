@@ -2,7 +2,6 @@
 // TLS account holding Japanese mail, a data folder written by the program's own settings
 // code, and what it prints, deletes and archives.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/lists/list_file.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_file.h"
 #include "expected_balloon.h"
-#include "two_mailboxes.h"
+#include "two_accounts.h"
 
 namespace pelimo {
 namespace {
@@ -23,14 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::RunCommand;
 using testing::ShellQuote;
-using testing::TwoMailboxes;
 
 std::string Tool() { return std::string(PELIMO_BINARY_DIR) + "/tools/pelimocheck/pelimocheck"; }
 
-std::string WorkDir() {
-  return std::string(PELIMO_BINARY_DIR) + "/tests/native/pelimocheck/run-" +
-         std::to_string(::getpid());
-}
+std::string WorkDir() { return testing::PelimocheckWorkDir(); }
 
 struct Printed {
   int status = -1;
@@ -78,51 +72,16 @@ std::vector<fs::path> SpamCopies(const std::string& data) {
   return files;
 }
 
-class PelimocheckOnDovecot : public ::testing::Test {
+class PelimocheckOnDovecot : public testing::TwoAccountsOnDovecot {
  protected:
-  static void SetUpTestSuite() {
-    fs::remove_all(WorkDir());
-    fs::create_directories(WorkDir());
-    server_ = TwoMailboxes::Start(WorkDir() + "/dovecot", why_);
-  }
-  static void TearDownTestSuite() {
-    if (server_) server_->Stop();
-    server_.reset();
-    fs::remove_all(WorkDir());
-  }
   void SetUp() override {
-    if (!server_) {
-      // CI runs as root, so a missing server there is a failure, not a skip.
-      if (::geteuid() == 0) FAIL() << why_;
-      GTEST_SKIP() << why_;
-    }
+    TwoAccountsOnDovecot::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(fs::exists(Tool())) << "build the target pelimocheck first";
-    data_ = WorkDir() + "/data-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    fs::remove_all(data_);
-    fs::create_directories(data_);
-
-    AccountSettings& alice = settings_.Account(1);
-    alice.ID = testing::kAliceId;
-    alice.Host = "127.0.0.1";
-    alice.UserID = "alice";
-    alice.PassWord = "alice-pass";
-    alice.MailPort = std::to_string(server_->pop3);
-    AccountSettings& bob = settings_.Account(2);
-    bob.ID = testing::kBobId;
-    bob.Host = "127.0.0.1";
-    bob.UserID = "bob";
-    bob.PassWord = "bob-pass";
-    bob.MailPort = std::to_string(server_->pop3s);
-    bob.SSL = 1;
-    AppSettings& app = settings_.App;
-    app.TimeOut = 10;
-    app.Kenmei = 1;
-    app.meiwaku = 1;
-    app.meiwakuSave2File = 1;
-    ASSERT_TRUE(SaveListFile(data_, kMeiwakuListFile, {"未承諾広告"}).ok());
-    ASSERT_TRUE(SaveListFile(data_, kSendToListFile, {"ml@lists.pelimo.test"}).ok());
-    ASSERT_TRUE(SaveListFile(data_, kHimituListFile, {"secret@pelimo.test"}).ok());
+    data_ = MakeDataFolder(std::string("data-") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    settings_.App.Kenmei = 1;
+    settings_.App.meiwakuSave2File = 1;
   }
 
   void SaveSettings() {
@@ -134,14 +93,9 @@ class PelimocheckOnDovecot : public ::testing::Test {
                    extra);
   }
 
-  static std::optional<TwoMailboxes> server_;
-  static std::string why_;
-  Settings settings_;
   std::string data_;
 };
 
-std::optional<TwoMailboxes> PelimocheckOnDovecot::server_;
-std::string PelimocheckOnDovecot::why_;
 
 TEST_F(PelimocheckOnDovecot, ChecksBothAccountsDeletesSpamOnceAndPrintsTheBalloon) {
   ASSERT_TRUE(server_->Load("alice", testing::AliceMail()));
