@@ -47,8 +47,8 @@ std::string TopCommand(int number, int lines) {
   return NumberedCommand("TOP", number) + " " + std::to_string(lines);
 }
 
-std::string TooManyMessages(std::size_t max_messages) {
-  return "サーバー上のメールが多すぎます(確認できるのは " + std::to_string(max_messages) +
+std::string TooManyMessages(std::size_t maxMessages) {
+  return "サーバー上のメールが多すぎます(確認できるのは " + std::to_string(maxMessages) +
          " 通までです)";
 }
 
@@ -247,8 +247,8 @@ Status Client::ReadStatusLine() {
                              std::to_string(limits_.max_status_line) + " バイト超)"});
 }
 
-Status Client::ReadMultiLine(std::string& out, std::size_t max_kept, std::size_t max_line) {
-  MultiLineDecoder decoder(max_line, std::min(max_kept, limits_.max_reply), limits_.max_reply);
+Status Client::ReadMultiLine(std::string& out, std::size_t maxKept, std::size_t maxLine) {
+  MultiLineDecoder decoder(maxLine, std::min(maxKept, limits_.max_reply), limits_.max_reply);
   last_reply_cut_ = false;
   for (;;) {
     rx_pos_ += decoder.Feed(std::string_view(rx_).substr(rx_pos_), out);
@@ -286,12 +286,12 @@ Status Client::Simple(std::string_view command) {
   return FailConnection(NotPop3(last_reply_));
 }
 
-Result<std::string> Client::MultiLineCommand(std::string_view command, std::size_t max_kept,
-                                             std::size_t max_line) {
+Result<std::string> Client::MultiLineCommand(std::string_view command, std::size_t maxKept,
+                                             std::size_t maxLine) {
   Status s = Simple(command);
   if (!s.ok()) return s;
   std::string body;
-  s = ReadMultiLine(body, max_kept, max_line);
+  s = ReadMultiLine(body, maxKept, maxLine);
   if (!s.ok()) return s;
   return body;
 }
@@ -304,11 +304,11 @@ Status Client::Connect(const ConnectOptions& options) {
   login_error_.clear();
   timeout_ = options.timeout;
 
-  ConnectOptions with_abort = options;
-  with_abort.abort_requested = [this, outer = options.abort_requested] {
+  ConnectOptions withAbort = options;
+  withAbort.abort_requested = [this, outer = options.abort_requested] {
     return abort_requested_ || (outer && outer());
   };
-  Result<std::unique_ptr<Transport>> connection = connector_.Connect(with_abort);
+  Result<std::unique_ptr<Transport>> connection = connector_.Connect(withAbort);
   if (!connection.ok()) return connection.status();
   if (abort_requested_) return Aborted();
   transport_ = std::move(*connection);
@@ -343,7 +343,7 @@ Status Client::Login(std::string_view user, std::string_view password) {
     std::string_view verb;
     std::string_view argument;
     ErrorKind refused;
-    std::string_view refused_text;
+    std::string_view refusedText;
     State next;
   };
   const Step steps[] = {
@@ -364,7 +364,7 @@ Status Client::Login(std::string_view user, std::string_view password) {
         continue;
       case StatusKind::kErr:
         SetState(State::kAuthorization);
-        login_error_ = Excerpt(last_reply_) + "\r\n" + std::string(step.refused_text);
+        login_error_ = Excerpt(last_reply_) + "\r\n" + std::string(step.refusedText);
         return {step.refused, login_error_};
       case StatusKind::kContinuation:
       case StatusKind::kInvalid:
@@ -511,14 +511,14 @@ Result<std::vector<ListEntry>> Client::List() {
   CommandScope scope(*this);
   if (!scope.entered()) return Busy();
   if (Status s = CheckCommand("LIST", {State::kTransaction}); !s.ok()) return s;
-  const std::size_t max_messages = static_cast<std::size_t>(std::max(0, limits_.max_messages));
-  Result<std::string> body = MultiLineCommand("LIST", max_messages * kListBytesPerMessage,
+  const std::size_t maxMessages = static_cast<std::size_t>(std::max(0, limits_.max_messages));
+  Result<std::string> body = MultiLineCommand("LIST", maxMessages * kListBytesPerMessage,
                                               limits_.max_data_line);
   if (!body.ok()) return body.status();
   std::vector<ListEntry> entries;
   const std::vector<std::string_view> lines = SplitLines(*body);
-  if (last_reply_cut_ || lines.size() > max_messages) {
-    return Status(ErrorKind::kReplyCut, TooManyMessages(max_messages));
+  if (last_reply_cut_ || lines.size() > maxMessages) {
+    return Status(ErrorKind::kReplyCut, TooManyMessages(maxMessages));
   }
   entries.reserve(lines.size());
   for (std::string_view line : lines) {
@@ -535,13 +535,13 @@ Result<std::vector<UidlEntry>> Client::Uidl() {
   CommandScope scope(*this);
   if (!scope.entered()) return Busy();
   if (Status s = CheckCommand("UIDL", {State::kTransaction}); !s.ok()) return s;
-  const std::size_t max_messages = static_cast<std::size_t>(std::max(0, limits_.max_messages));
-  Result<std::string> body = MultiLineCommand("UIDL", max_messages * kUidlBytesPerMessage,
+  const std::size_t maxMessages = static_cast<std::size_t>(std::max(0, limits_.max_messages));
+  Result<std::string> body = MultiLineCommand("UIDL", maxMessages * kUidlBytesPerMessage,
                                               limits_.max_data_line);
   if (!body.ok()) return body.status();
   const std::vector<std::string_view> lines = SplitLines(*body);
-  if (last_reply_cut_ || lines.size() > max_messages) {
-    return Status(ErrorKind::kReplyCut, TooManyMessages(max_messages));
+  if (last_reply_cut_ || lines.size() > maxMessages) {
+    return Status(ErrorKind::kReplyCut, TooManyMessages(maxMessages));
   }
   std::vector<UidlEntry> entries;
   entries.reserve(lines.size());
@@ -610,7 +610,7 @@ Status Client::ReadTopReply(FetchedMessage& message) {
 }
 
 Status Client::TopBatch(std::span<const int> numbers, int lines,
-                        const FetchCallback& on_message, bool thenQuit) {
+                        const FetchCallback& onMessage, bool thenQuit) {
   CommandScope scope(*this);
   if (!scope.entered()) return Busy();
   if (Status s = CheckCommand("TOP", {State::kTransaction}); !s.ok()) return s;
@@ -661,7 +661,7 @@ Status Client::TopBatch(std::span<const int> numbers, int lines,
     }
     ++done;
     // After a stop the replies still in flight are read, so the session stays in step.
-    if (!stopped && !on_message(message)) stopped = true;
+    if (!stopped && !onMessage(message)) stopped = true;
   }
   return {};
 }

@@ -110,7 +110,7 @@ class Client {
   // DELE n: marks the message; the server removes it at QUIT.
   Status Dele(int number);
 
-  // TOP n `lines` for each number, results handed to `on_message` in the order given, one
+  // TOP n `lines` for each number, results handed to `onMessage` in the order given, one
   // call per message, exactly as calling Top() one by one would give them. When the server
   // advertises PIPELINING the commands go out in a window of Limits::pipeline_window;
   // otherwise one at a time. The capabilities are asked once per session when not known yet.
@@ -119,7 +119,7 @@ class Client {
   // over. The callback must not call this client.
   // With `thenQuit` and PIPELINING, QUIT goes out with the last TOP commands (the caller
   // promises to ask nothing but Quit() afterwards, which then only reads the answer).
-  Status TopBatch(std::span<const int> numbers, int lines, const FetchCallback& on_message,
+  Status TopBatch(std::span<const int> numbers, int lines, const FetchCallback& onMessage,
                   bool thenQuit = false);
 
   // Sends `commands` (lines without CR LF) in one write, ahead of the calls that read their
@@ -173,13 +173,13 @@ class Client {
   Status Send(std::string_view bytes);
   Status SendCommand(std::string_view command);
   Status ReadStatusLine();
-  Status ReadMultiLine(std::string& out, std::size_t max_kept, std::size_t max_line);
+  Status ReadMultiLine(std::string& out, std::size_t maxKept, std::size_t maxLine);
   Status Fill();
   Status FailConnection(Status status);
   Status IoFailure(const IoResult& io);
   Status Simple(std::string_view command);  // sends, reads the status line, -ERR is an error
-  Result<std::string> MultiLineCommand(std::string_view command, std::size_t max_kept,
-                                       std::size_t max_line);
+  Result<std::string> MultiLineCommand(std::string_view command, std::size_t maxKept,
+                                       std::size_t maxLine);
   std::chrono::milliseconds ExchangeTimeLeft() const;
   Status TooSlow();
   Status ReadTopReply(FetchedMessage& message);

@@ -121,9 +121,9 @@ Capabilities ParseCapabilities(std::string_view body) {
 
 bool Capabilities::DeletesRetrievedMail() const { return expire == "0"; }
 
-MultiLineDecoder::MultiLineDecoder(std::size_t max_line, std::size_t max_kept,
-                                   std::size_t max_total)
-    : max_line_(max_line), max_kept_(max_kept), max_total_(max_total) {}
+MultiLineDecoder::MultiLineDecoder(std::size_t maxLine, std::size_t maxKept,
+                                   std::size_t maxTotal)
+    : max_line_(maxLine), max_kept_(maxKept), max_total_(maxTotal) {}
 
 void MultiLineDecoder::Keep(std::string& out, std::string_view bytes) {
   const std::size_t room = max_kept_ - kept_;

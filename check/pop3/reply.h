@@ -111,22 +111,22 @@ Capabilities ParseCapabilities(std::string_view body);
 // consumed are the same for any split. Every bound is decided at one byte of the stream.
 //
 // Bounds:
-//   max_line   a line longer than this keeps its first max_line bytes (and its line end); the
+//   maxLine   a line longer than this keeps its first maxLine bytes (and its line end); the
 //              rest of it is read and dropped, and line_cut() says so
-//   max_kept   the text kept is the first max_kept bytes of the decoded reply; the rest is
+//   maxKept   the text kept is the first maxKept bytes of the decoded reply; the rest is
 //              read and dropped, and kept_cut() says so
-//   max_total  bytes of the reply on the wire, terminator included; one byte more and the
+//   maxTotal  bytes of the reply on the wire, terminator included; one byte more and the
 //              outcome is kTooLarge (nothing more can be read in step with the server)
 class MultiLineDecoder {
  public:
   enum class Outcome { kNeedMore, kDone, kTooLarge };
 
-  MultiLineDecoder(std::size_t max_line, std::size_t max_kept, std::size_t max_total);
-  MultiLineDecoder(std::size_t max_line, std::size_t max_total)
-      : MultiLineDecoder(max_line, max_total, max_total) {}
+  MultiLineDecoder(std::size_t maxLine, std::size_t maxKept, std::size_t maxTotal);
+  MultiLineDecoder(std::size_t maxLine, std::size_t maxTotal)
+      : MultiLineDecoder(maxLine, maxTotal, maxTotal) {}
 
   // Decodes from `in`, appending to `out`, and stops right after the terminator or at the
-  // byte past max_total. Returns how many bytes of `in` it consumed; bytes after the
+  // byte past maxTotal. Returns how many bytes of `in` it consumed; bytes after the
   // terminator belong to the next reply and are left alone.
   std::size_t Feed(std::string_view in, std::string& out);
 

@@ -123,10 +123,10 @@ Script ParseScript(std::string_view text) {
 }
 
 ScriptedTransport::ScriptedTransport(Script script, std::shared_ptr<ScriptedSession> session,
-                                     std::size_t max_chunk, std::function<void()> pump)
+                                     std::size_t maxChunk, std::function<void()> pump)
     : script_(std::move(script)),
       session_(std::move(session)),
-      max_chunk_(std::max<std::size_t>(1, max_chunk)),
+      max_chunk_(std::max<std::size_t>(1, maxChunk)),
       pump_(std::move(pump)) {}
 
 ScriptedTransport::~ScriptedTransport() { session_->released = true; }
@@ -137,9 +137,9 @@ IoResult ScriptedTransport::Send(std::string_view data, std::chrono::millisecond
   session_->timeouts_ms.insert(timeout.count());
   if (session_->aborted) return {IoStatus::kAborted, 0, {}};
   const auto& steps = script_.steps();
-  bool reset_due = index_ < steps.size() && steps[index_].kind == ScriptStep::Kind::kReset &&
+  bool resetDue = index_ < steps.size() && steps[index_].kind == ScriptStep::Kind::kReset &&
                    steps[index_].after_client_lines <= client_lines_;
-  if (reset_ || reset_due) {
+  if (reset_ || resetDue) {
     reset_ = true;
     return {IoStatus::kFailed, 0, "connection reset by the scripted server"};
   }

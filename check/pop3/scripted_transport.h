@@ -83,7 +83,7 @@ struct ScriptedSession {
 class ScriptedTransport : public Transport {
  public:
   ScriptedTransport(Script script, std::shared_ptr<ScriptedSession> session,
-                    std::size_t max_chunk, std::function<void()> pump);
+                    std::size_t maxChunk, std::function<void()> pump);
   ~ScriptedTransport() override;
 
   IoResult Send(std::string_view data, std::chrono::milliseconds timeout) override;

@@ -29,12 +29,12 @@ std::string_view ErrorKindName(ErrorKind kind) {
   return "unknown";
 }
 
-std::string PrintableExcerpt(std::string_view text, std::size_t max_code_points) {
+std::string PrintableExcerpt(std::string_view text, std::size_t maxCodePoints) {
   std::string out;
   std::size_t pos = 0;
   std::size_t count = 0;
   while (pos < text.size()) {
-    if (count == max_code_points) {
+    if (count == maxCodePoints) {
       out += "...";
       break;
     }

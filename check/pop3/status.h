@@ -43,7 +43,7 @@ template <typename T>
 using Result = ResultOf<T, ErrorKind>;
 
 // Server text made safe to show: invalid UTF-8 becomes U+FFFD, control characters "?", and
-// anything past `max_code_points` is cut and marked with "...".
-std::string PrintableExcerpt(std::string_view text, std::size_t max_code_points = 200);
+// anything past `maxCodePoints` is cut and marked with "...".
+std::string PrintableExcerpt(std::string_view text, std::size_t maxCodePoints = 200);
 
 }  // namespace pelimo::pop3

@@ -270,7 +270,7 @@ TEST_F(DovecotTest, PlainClientOnTheTlsPortTimesOut) {
 // SSL_LV decides the oldest protocol: an old server that stops at TLS 1.1 is refused at 1,
 // reached at 0. Dovecot here refuses old protocols itself, so a small OpenSSL server plays it.
 TEST_F(DovecotTest, SslLevelSetsTheOldestProtocol) {
-  testing::LoopbackServer old_server(
+  testing::LoopbackServer oldServer(
       [&](int fd) {
         ServeTlsGreeting(fd, "+OK old server\r\n", [](SSL_CTX* ctx) {
           SSL_CTX_set_security_level(ctx, 0);
@@ -286,7 +286,7 @@ TEST_F(DovecotTest, SslLevelSetsTheOldestProtocol) {
   };
   for (Case c : {Case{1, ErrorKind::kTls}, Case{0, ErrorKind::kNone}}) {
     SCOPED_TRACE(c.ssl_lv);
-    ConnectOptions o = Tls("localhost", old_server.port());
+    ConnectOptions o = Tls("localhost", oldServer.port());
     o.ssl_lv = c.ssl_lv;
     Client client(*connector_);
     Status s = client.Connect(o);

@@ -234,13 +234,13 @@ TEST(Batch, PipelinedEqualsOneByOneForAnyWindow) {
   std::vector<bool> refused(count);
   for (int i = 0; i < count; ++i) refused[i] = random() % 10 == 0;
 
-  Delivered one_by_one = FetchAll(false, 64, count, refused);
-  ASSERT_EQ(one_by_one.results.size(), static_cast<std::size_t>(count));
-  EXPECT_EQ(one_by_one.max_in_flight, 1u);
+  Delivered oneByOne = FetchAll(false, 64, count, refused);
+  ASSERT_EQ(oneByOne.results.size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(oneByOne.max_in_flight, 1u);
   for (int window : {1, 2, 5, 64, 1000}) {
     SCOPED_TRACE("window " + std::to_string(window));
     Delivered pipelined = FetchAll(true, window, count, refused);
-    EXPECT_EQ(pipelined.results, one_by_one.results);
+    EXPECT_EQ(pipelined.results, oneByOne.results);
     EXPECT_EQ(pipelined.max_in_flight, static_cast<std::size_t>(std::min(window, count)));
   }
 }

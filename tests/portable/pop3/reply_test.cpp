@@ -170,9 +170,9 @@ struct Decoded {
   bool kept_cut = false;
 };
 
-Decoded DecodePieces(const std::vector<std::string>& pieces, std::size_t max_line = 1000,
-                     std::size_t max_total = 100000, std::size_t max_kept = 100000) {
-  MultiLineDecoder decoder(max_line, max_kept, max_total);
+Decoded DecodePieces(const std::vector<std::string>& pieces, std::size_t maxLine = 1000,
+                     std::size_t maxTotal = 100000, std::size_t maxKept = 100000) {
+  MultiLineDecoder decoder(maxLine, maxKept, maxTotal);
   Decoded d;
   for (const std::string& piece : pieces) {
     d.consumed += decoder.Feed(piece, d.text);
@@ -270,7 +270,7 @@ TEST(MultiLineDecoder, BoundsGiveTheSameVerdictForEverySplit) {
     bool kept_cut;
   };
   const std::string endless(5000, 'x');
-  const std::string short_lines(3000, '\n');
+  const std::string shortLines(3000, '\n');
   const Case cases[] = {
       {"line at the bound", "12345\r\n.\r\n", 5, 100, 100, Outcome::kDone, "12345\r\n", 10,
        false, false},
@@ -285,7 +285,7 @@ TEST(MultiLineDecoder, BoundsGiveTheSameVerdictForEverySplit) {
        "abc\r\nde\r\n", 12, false, false},
       {"one byte past the wire bound", "abc\r\ndef\r\n.\r\n", 100, 100, 12,
        Outcome::kTooLarge, "abc\r\ndef\r\n", 12, false, false},
-      {"many short lines", short_lines, 100, 100000, 2000, Outcome::kTooLarge,
+      {"many short lines", shortLines, 100, 100000, 2000, Outcome::kTooLarge,
        [] {
          std::string t;
          for (int i = 0; i < 2000; ++i) t += "\r\n";

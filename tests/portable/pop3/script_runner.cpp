@@ -53,17 +53,17 @@ std::string RunOps(Client& client, std::string_view ops) {
     std::vector<std::string> w = Split(op, ' ');
     const std::string& verb = w[0];
     out << op << ": ";
-    auto status_line = [&](const Status& s) {
+    auto statusLine = [&](const Status& s) {
       out << (s.ok() ? std::string("ok") : Render(s)) << "\n";
     };
     if (verb == "connect") {
-      status_line(client.Connect(TestAccount()));
+      statusLine(client.Connect(TestAccount()));
     } else if (verb == "login") {
-      status_line(client.Login(w.at(1), w.at(2)));
+      statusLine(client.Login(w.at(1), w.at(2)));
     } else if (verb == "capa") {
       Result<Capabilities> r = client.Capa();
       if (!r.ok()) {
-        status_line(r.status());
+        statusLine(r.status());
         continue;
       }
       out << "ok";
@@ -72,14 +72,14 @@ std::string RunOps(Client& client, std::string_view ops) {
     } else if (verb == "stat") {
       Result<StatReply> r = client.Stat();
       if (!r.ok()) {
-        status_line(r.status());
+        statusLine(r.status());
         continue;
       }
       out << "ok " << r->count << " " << r->size << "\n";
     } else if (verb == "list") {
       Result<std::vector<ListEntry>> r = client.List();
       if (!r.ok()) {
-        status_line(r.status());
+        statusLine(r.status());
         continue;
       }
       out << "ok";
@@ -88,7 +88,7 @@ std::string RunOps(Client& client, std::string_view ops) {
     } else if (verb == "uidl") {
       Result<std::vector<UidlEntry>> r = client.Uidl();
       if (!r.ok()) {
-        status_line(r.status());
+        statusLine(r.status());
         continue;
       }
       out << "ok";
@@ -99,14 +99,14 @@ std::string RunOps(Client& client, std::string_view ops) {
                                   ? client.Top(std::stoi(w.at(1)), std::stoi(w.at(2)))
                                   : client.Retr(std::stoi(w.at(1)));
       if (!r.ok()) {
-        status_line(r.status());
+        statusLine(r.status());
         continue;
       }
       out << "ok " << Escape(*r) << "\n";
     } else if (verb == "dele") {
-      status_line(client.Dele(std::stoi(w.at(1))));
+      statusLine(client.Dele(std::stoi(w.at(1))));
     } else if (verb == "quit") {
-      status_line(client.Quit());
+      statusLine(client.Quit());
     } else if (verb == "abort") {
       client.Abort();
       out << "ok\n";
@@ -121,21 +121,21 @@ std::string RunOps(Client& client, std::string_view ops) {
       for (const std::string& c : Split(std::string_view(op).substr(verb.size()), ',')) {
         commands.push_back(c == "<LF>" ? "NOOP\nDELE 1" : c);
       }
-      status_line(client.SendAhead(commands));
+      statusLine(client.SendAhead(commands));
     } else if (verb == "batch") {
       std::vector<int> numbers;
       for (const std::string& n : Split(w.at(2), ',')) numbers.push_back(std::stoi(n));
-      int stop_after = -1;
-      if (w.size() > 3 && w[3].starts_with("stop=")) stop_after = std::stoi(w[3].substr(5));
+      int stopAfter = -1;
+      if (w.size() > 3 && w[3].starts_with("stop=")) stopAfter = std::stoi(w[3].substr(5));
       const bool thenQuit = w.size() > 3 && w.back() == "quit";
       std::string lines;
       int handed = 0;
       Status s = client.TopBatch(numbers, std::stoi(w.at(1)), [&](const FetchedMessage& m) {
         lines += "  #" + std::to_string(m.number) + " " +
                  (m.status.ok() ? "ok " + Escape(m.text) : Render(m.status)) + "\n";
-        return ++handed != stop_after;
+        return ++handed != stopAfter;
       }, thenQuit);
-      status_line(s);
+      statusLine(s);
       out << lines;
     } else {
       out << "unknown operation\n";

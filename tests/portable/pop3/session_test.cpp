@@ -312,10 +312,10 @@ struct Outcome {
   std::string expected_transcript;
 };
 
-Outcome Play(const SessionCase& c, std::size_t max_chunk) {
+Outcome Play(const SessionCase& c, std::size_t maxChunk) {
   Script script = ParseScript(c.script);
   ScriptedConnector connector;
-  connector.set_max_chunk(max_chunk);
+  connector.set_max_chunk(maxChunk);
   connector.AddConnection(script);
   Client client(connector);
   Outcome o;
@@ -349,18 +349,18 @@ TEST(Session, SameExchangesWhenRepliesArriveInSmallPieces) {
 // awkward spot (stuffed dots, a line of one dot, the terminator) and is followed at once by
 // the next reply, so bytes left over after the terminator must not be lost.
 TEST(Session, EverySplitPointOfTheServerStream) {
-  const std::string retr_reply =
+  const std::string retrReply =
       "+OK 40 octets\r\n..\r\n...two\r\n.x\r\n\r\nend\r\n.\r\n+OK 1 40\r\n";
   const std::string expected =
       "connect: ok\nlogin alice secret: ok\n"
       "retr 1: ok .\\r\\n..two\\r\\nx\\r\\n\\r\\nend\\r\\n\n"
       "stat: ok 1 40\n";
-  for (std::size_t cut = 0; cut <= retr_reply.size(); ++cut) {
+  for (std::size_t cut = 0; cut <= retrReply.size(); ++cut) {
     Script script = ParseScript(kGreetAndLogin);
     script.Client("RETR 1");
-    script.ServerRaw(retr_reply.substr(0, cut));
+    script.ServerRaw(retrReply.substr(0, cut));
     script.Stall(std::chrono::milliseconds(0));  // a separate arrival
-    script.ServerRaw(retr_reply.substr(cut));
+    script.ServerRaw(retrReply.substr(cut));
     script.Client("STAT");
     ScriptedConnector connector;
     connector.AddConnection(script);
@@ -446,7 +446,7 @@ TEST(Session, HugeRepliesAreBoundedNotFatal) {
   for (int i = 0; header.size() < 3 * 1024 * 1024; ++i) {
     header += "X-Filler-" + std::to_string(i) + ": " + std::string(200, 'h') + "\r\n";
   }
-  const std::string long_line(2 * 1024 * 1024, 'A');
+  const std::string longLine(2 * 1024 * 1024, 'A');
   struct Case {
     const char* name;
     std::string reply;  // after "+OK\r\n"
@@ -454,25 +454,25 @@ TEST(Session, HugeRepliesAreBoundedNotFatal) {
     ErrorKind kind;
     std::string text;  // when ok
   };
-  Limits small_reply;
-  small_reply.max_reply = 1024 * 1024;
-  Limits large_header;
-  large_header.max_header = 4 * 1024 * 1024;
-  large_header.max_header_line = 1024 * 1024;
+  Limits smallReply;
+  smallReply.max_reply = 1024 * 1024;
+  Limits largeHeader;
+  largeHeader.max_header = 4 * 1024 * 1024;
+  largeHeader.max_header_line = 1024 * 1024;
   const Case cases[] = {
       {"multi-megabyte header is cut at max_header", header + "\r\n.\r\n", Limits{},
        ErrorKind::kNone, header.substr(0, Limits{}.max_header)},
-      {"multi-megabyte header past max_reply", header + "\r\n.\r\n", small_reply,
+      {"multi-megabyte header past max_reply", header + "\r\n.\r\n", smallReply,
        ErrorKind::kReplyTooLarge, ""},
       {"a 2 MiB line is cut and the fields after it are kept",
-       long_line + "\r\nSubject: after\r\n\r\n.\r\n", large_header, ErrorKind::kNone,
-       long_line.substr(0, Limits{}.max_data_line) + "\r\nSubject: after\r\n\r\n"},
+       longLine + "\r\nSubject: after\r\n\r\n.\r\n", largeHeader, ErrorKind::kNone,
+       longLine.substr(0, Limits{}.max_data_line) + "\r\nSubject: after\r\n\r\n"},
       {"reply that never ends", [] {
          std::string s;
          while (s.size() < 2u * 1024 * 1024) s += std::string(1000, 'b') + "\r\n";
          return s;
        }(),
-       small_reply, ErrorKind::kReplyTooLarge, ""},
+       smallReply, ErrorKind::kReplyTooLarge, ""},
       {"endless status line", "", Limits{}, ErrorKind::kLineTooLong, ""},
   };
   for (const Case& c : cases) {
@@ -552,7 +552,7 @@ TEST(Session, TrickleIsCutOffWhileSteadyTransferCompletes) {
     ErrorKind kind;
     milliseconds at_most;  // virtual time the exchange may take
   };
-  const auto trickle_lines = [](Script& s) {
+  const auto trickleLines = [](Script& s) {
     s.Server("+OK");
     for (int i = 0; i < 100; ++i) {
       s.Stall(milliseconds(29000));
@@ -560,7 +560,7 @@ TEST(Session, TrickleIsCutOffWhileSteadyTransferCompletes) {
     }
     s.Server(".");
   };
-  const auto trickle_status = [](Script& s) {
+  const auto trickleStatus = [](Script& s) {
     for (char c : std::string("+OK slow\r\n.\r\n")) {
       s.Stall(milliseconds(29000));
       s.ServerRaw(std::string(1, c));
@@ -571,16 +571,16 @@ TEST(Session, TrickleIsCutOffWhileSteadyTransferCompletes) {
     const std::string line(1022, 'm');
     for (int chunk = 0; chunk < 103; ++chunk) {
       s.Stall(milliseconds(1000));
-      std::string ten_kib;
-      for (int i = 0; i < 10; ++i) ten_kib += line + "\r\n";
-      s.ServerRaw(ten_kib);
+      std::string tenKib;
+      for (int i = 0; i < 10; ++i) tenKib += line + "\r\n";
+      s.ServerRaw(tenKib);
     }
     s.Server(".");
   };
   const Case cases[] = {
-      {"a line just inside every TimeOut", seconds(30), trickle_lines, ErrorKind::kTimeout,
+      {"a line just inside every TimeOut", seconds(30), trickleLines, ErrorKind::kTimeout,
        milliseconds(90000)},
-      {"a status line byte by byte", seconds(30), trickle_status, ErrorKind::kTimeout,
+      {"a status line byte by byte", seconds(30), trickleStatus, ErrorKind::kTimeout,
        milliseconds(90000)},
       {"1 MiB at 10 KB/s, TimeOut 30 s", seconds(30), steady, ErrorKind::kNone,
        milliseconds(104000)},
