@@ -222,6 +222,12 @@ class Examination {
         unseen.push_back(headers[i].number);
       }
     }
+    if (unseen.empty() && thenQuit && client_.CanPipeline()) {
+      // Nothing to fetch and nothing to delete: QUIT goes now, and its answer travels while
+      // the remembered messages are gone through (the session reads it afterwards).
+      const pop3::Status sent = client_.SendAhead(std::vector<std::string>{"QUIT"});
+      if (ConnectionLost(sent)) failure_ = sent;
+    }
     std::vector<FetchedHeader> fetched = unseen.empty() ? std::vector<FetchedHeader>{}
                                                         : Fetch(unseen, thenQuit);
     for (FetchedHeader& h : fetched) {
