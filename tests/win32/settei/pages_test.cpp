@@ -7,14 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/files.h"
 #include "core/lists/list_file.h"
 #include "core/settings/pages/page_rules.h"
 #include "core/settings/settings_file.h"
+#include "core/text/ascii.h"
 #include "core/text/cp932.h"
 #include "tests/support/win32_files.h"
+#include "tests/support/win32_registry.h"
 #include "tests/win32/settei/settei_fixture.h"
 #include "ui/win32/base/controls.h"
 #include "ui/win32/base/text_control_extras.h"
@@ -241,6 +244,81 @@ TEST_F(SetteiPages, TheReminderColumnsKeepTheirWidths) {
     keys[VK_CONTROL] = 0;
     ::SetKeyboardState(keys);
     EXPECT_EQ(widths(), before);
+    ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
+  });
+}
+
+std::vector<std::string> ComboItems(HWND combo) {
+  std::vector<std::string> items;
+  for (LRESULT i = 0; i < ::SendMessageW(combo, CB_GETCOUNT, 0, 0); ++i) {
+    wchar_t text[128] = {};
+    ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    items.push_back(win32::ToUtf8(text));
+  }
+  return items;
+}
+
+// Mail programs registered in Wine's registry: every tab offers the ones whose program
+// exists, never one called Hotmail; a choice fills only its own tab's field, and the list
+// opened by "▼" is wide enough for the longest name.
+TEST_F(SetteiPages, MailProgramListsOfferTheRegisteredProgramsOnEveryTab) {
+  const std::wstring clients = L"Software\\Clients\\Mail";
+  const std::string longName = "PelimoTestMail with a rather long registered name";
+  const std::wstring wideName = win32::ToWide(longName);
+  test::TestKey list(HKEY_LOCAL_MACHINE, clients);
+  ASSERT_TRUE(list.ok());
+  // Each client's own key first, so that the whole of it goes again at the end.
+  test::TestKey presentClient(HKEY_LOCAL_MACHINE, clients + L"\\" + wideName);
+  test::TestKey hotmailClient(HKEY_LOCAL_MACHINE, clients + L"\\HotMail");
+  test::TestKey goneClient(HKEY_LOCAL_MACHINE, clients + L"\\PelimoTestGone");
+  test::TestKey present(HKEY_LOCAL_MACHINE, clients + L"\\" + wideName + L"\\shell\\open\\command");
+  present.SetString(L"", L"\"%SystemRoot%\\system32\\notepad.exe\" /mail \"%1\"", REG_EXPAND_SZ);
+  test::TestKey hotmail(HKEY_LOCAL_MACHINE, clients + L"\\HotMail\\shell\\open\\command");
+  hotmail.SetString(L"", L"\"%SystemRoot%\\system32\\notepad.exe\"", REG_EXPAND_SZ);
+  test::TestKey gone(HKEY_LOCAL_MACHINE, clients + L"\\PelimoTestGone\\shell\\open\\command");
+  gone.SetString(L"", L"C:\\no-such-folder\\mailer.exe /check");
+  wchar_t windows[MAX_PATH];
+  ASSERT_GT(::GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+  const std::string notepad = win32::ToUtf8(windows) + "\\system32\\notepad.exe";
+
+  TFormSettei dialog(Host());
+  RunModal(dialog, [&] {
+    AccountPage& accounts = dialog.accountPage();
+    for (int k = 1; k <= kAccountCount; ++k) {
+      const auto items = ComboItems(::GetDlgItem(accounts.Tab(k).hwnd(), kCboDefaultMail));
+      EXPECT_NE(std::find(items.begin(), items.end(), longName), items.end()) << "tab " << k;
+      for (const std::string& item : items) {
+        EXPECT_FALSE(EqualsIgnoringAsciiCase(item, "Hotmail")) << "tab " << k;
+        EXPECT_NE(item, "PelimoTestGone") << "tab " << k;
+      }
+    }
+
+    dialog.ShowPage("Account");
+    accounts.SelectTab(3);
+    const HWND tab = accounts.Tab(3).hwnd();
+    const HWND combo = ::GetDlgItem(tab, kCboDefaultMail);
+    const auto items = ComboItems(combo);
+    const auto index = std::find(items.begin(), items.end(), longName) - items.begin();
+    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageW(tab, WM_COMMAND, MAKEWPARAM(kCboDefaultMail, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo));
+    EXPECT_TRUE(EqualsIgnoringAsciiCase(win32::ControlText(tab, kEdtMailSoft), notepad))
+        << win32::ControlText(tab, kEdtMailSoft);
+    EXPECT_EQ(win32::ControlText(tab, kEdtMailParam), "");
+    EXPECT_EQ(win32::ControlText(accounts.Tab(1).hwnd(), kEdtMailSoft), "");
+
+    Click(tab, kBtnMail);
+    EXPECT_TRUE(::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    const HDC dc = ::GetDC(combo);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(combo, WM_GETFONT, 0, 0)));
+    SIZE text{};
+    ::GetTextExtentPoint32W(dc, wideName.c_str(), static_cast<int>(wideName.size()), &text);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(combo, dc);
+    const auto dropped = static_cast<int>(::SendMessageW(combo, CB_GETDROPPEDWIDTH, 0, 0));
+    EXPECT_GE(dropped, text.cx + 10);
+    EXPECT_LE(dropped, text.cx + 10 + ::GetSystemMetrics(SM_CXVSCROLL));
+    ::SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
     ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
   });
 }

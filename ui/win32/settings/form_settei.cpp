@@ -166,7 +166,11 @@ TFormSettei::TFormSettei(SetteiHost host)
       host_.prompts->Show(MessageKind::Information, "着信メール一覧の機能はまだ準備中です");
     }
   };
-  const FileExistsFunction fileExists = [](const std::string& path) { return FileExists(path); };
+  // The function itself, not a lambda around it: i686 GCC folded such a lambda's invoker with
+  // ApplyEnvironmentOfHost::FileExists above (the same body, but a member function that takes
+  // its argument elsewhere and pops it itself), and the first offered mail program crashed
+  // the dialog.
+  const FileExistsFunction fileExists = &pelimo::FileExists;
   accountServices.mailClients = OfferedMailClients(*registry_, fileExists);
   accountServices.mailClientPath = [this, fileExists](const std::string& client) {
     return MailClientPath(*registry_, fileExists, client);
