@@ -39,13 +39,13 @@ void CheckLayout(std::string_view markup) {
   for (const Run& r : list.runs) {
     Require(r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0);
     Require(r.x + r.width <= list.width && r.y + r.height <= list.height);
-    Require(r.line_top >= 0 && r.line_top + r.line_height <= list.height);
-    Require(r.y >= r.line_top && r.y + r.height <= r.line_top + r.line_height);
+    Require(r.lineTop >= 0 && r.lineTop + r.lineHeight <= list.height);
+    Require(r.y >= r.lineTop && r.y + r.height <= r.lineTop + r.lineHeight);
     if (r.kind == RunKind::kText) Require(!r.text.empty());
     if (r.kind == RunKind::kIcon) Require(r.icon >= 0 && r.icon <= kMaxIconIndex);
     Require(r.anchor < static_cast<int>(list.hrefs.size()));
     if (r.anchor >= 0 && r.width > 0) {
-      Require(AnchorAt(list, r.x + r.width / 2, r.line_top) == r.anchor);
+      Require(AnchorAt(list, r.x + r.width / 2, r.lineTop) == r.anchor);
     }
   }
 }

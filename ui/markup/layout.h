@@ -29,8 +29,8 @@ struct Run {
   int width = 0;
   int height = 0;
   // The line the run stands on; anchors take clicks over their whole line height.
-  int line_top = 0;
-  int line_height = 0;
+  int lineTop = 0;
+  int lineHeight = 0;
   TextStyle style;    // kText
   std::string text;   // kText, never empty
   int icon = -1;      // kIcon
@@ -45,9 +45,9 @@ struct DisplayList {
 };
 
 struct LayoutOptions {
-  int icon_size = 16;
-  int rule_band = 8;       // height a rule adds to its line
-  int rule_thickness = 1;
+  int iconSize = 16;
+  int ruleBand = 8;       // height a rule adds to its line
+  int ruleThickness = 1;
 };
 
 DisplayList LayoutMarkup(std::string_view markup, FontMetrics& metrics,

@@ -58,7 +58,7 @@ struct Attribute {
 // A syntactically whole tag: "<" ["/"] name {attribute} ["/"] ">".
 struct Tag {
   bool closing = false;
-  bool self_closing = false;
+  bool selfClosing = false;
   std::string_view name;
   std::vector<Attribute> attributes;
   std::size_t length = 0;  // bytes from "<" to ">" inclusive
@@ -82,30 +82,30 @@ std::optional<Tag> ReadTag(std::string_view s) {
     tag.closing = true;
     ++i;
   }
-  const std::size_t name_start = i;
+  const std::size_t nameStart = i;
   if (i >= s.size() || !IsAlpha(s[i])) return std::nullopt;
   while (i < s.size() && (IsAlpha(s[i]) || IsDigit(s[i]))) ++i;
-  tag.name = s.substr(name_start, i - name_start);
+  tag.name = s.substr(nameStart, i - nameStart);
 
   for (;;) {
-    const std::size_t before_space = i;
+    const std::size_t beforeSpace = i;
     while (i < s.size() && IsTagSpace(s[i])) ++i;
     if (i >= s.size()) return std::nullopt;
     if (s[i] == '>') break;
     if (s[i] == '/' && i + 1 < s.size() && s[i + 1] == '>') {
-      tag.self_closing = true;
+      tag.selfClosing = true;
       ++i;
       break;
     }
     // Attributes must be separated from the name and from each other by blanks.
-    if (i == before_space) return std::nullopt;
-    const std::size_t attr_start = i;
+    if (i == beforeSpace) return std::nullopt;
+    const std::size_t attrStart = i;
     while (i < s.size() && (IsAlpha(s[i]) || IsDigit(s[i]) || s[i] == '-' || s[i] == '_' ||
                             s[i] == ':' || s[i] == '.')) {
       ++i;
     }
-    if (i == attr_start || !IsAlpha(s[attr_start])) return std::nullopt;
-    Attribute attr{s.substr(attr_start, i - attr_start), {}};
+    if (i == attrStart || !IsAlpha(s[attrStart])) return std::nullopt;
+    Attribute attr{s.substr(attrStart, i - attrStart), {}};
     std::size_t j = i;
     while (j < s.size() && IsTagSpace(s[j])) ++j;
     if (j < s.size() && s[j] == '=') {
@@ -119,13 +119,13 @@ std::optional<Tag> ReadTag(std::string_view s) {
         attr.value = DecodeEntities(s.substr(i + 1, end - i - 1));
         i = end + 1;
       } else {
-        const std::size_t value_start = i;
+        const std::size_t valueStart = i;
         while (i < s.size() && !IsTagSpace(s[i]) && s[i] != '>' && s[i] != '<' &&
                s[i] != '"' && s[i] != '\'') {
           ++i;
         }
-        if (i == value_start || s[value_start] == '=') return std::nullopt;
-        attr.value = DecodeEntities(s.substr(value_start, i - value_start));
+        if (i == valueStart || s[valueStart] == '=') return std::nullopt;
+        attr.value = DecodeEntities(s.substr(valueStart, i - valueStart));
       }
     }
     if (i < s.size() && s[i] == '<') return std::nullopt;
@@ -183,7 +183,7 @@ class Parser {
     int* depth = is("b") ? &bold_ : is("u") ? &underline_ : is("sup") ? &superscript_ : nullptr;
 
     if (tag.closing) {
-      if (tag.self_closing || !tag.attributes.empty()) return false;
+      if (tag.selfClosing || !tag.attributes.empty()) return false;
       if (depth) {
         if (*depth == 0) return false;
         --*depth;
@@ -198,7 +198,7 @@ class Parser {
     }
 
     if (depth) {
-      if (tag.self_closing) return false;
+      if (tag.selfClosing) return false;
       ++*depth;
       return true;
     }
@@ -221,7 +221,7 @@ class Parser {
     }
     if (is("a")) {
       const std::string* href = tag.Find("href");
-      if (!href || tag.self_closing) return false;
+      if (!href || tag.selfClosing) return false;
       anchors_.push_back(static_cast<int>(out_.hrefs.size()));
       out_.hrefs.push_back(*href);
       return true;

@@ -125,7 +125,7 @@ class BalloonWindowTest : public ::testing::Test {
   static void Tick(TFormMessage& form, UINT_PTR timer, int times = 1) {
     for (int i = 0; i < times; ++i) SendMessageW(form.hwnd(), WM_TIMER, timer, 0);
   }
-  static void Click(TFormMessage& form, UINT message) { SendMessageW(form.labelWindow(), message, 0, MAKELPARAM(4, 4)); }
+  static void Click(TFormMessage& form, UINT message) { SendMessageW(form.LabelWindow(), message, 0, MAKELPARAM(4, 4)); }
 
   CycleState state;
   Settings settings;
@@ -161,11 +161,11 @@ TEST_F(BalloonWindowTest, StandsOnTheCharacterTowardsTheMiddleWithItsTailOnThatS
       const int width = r.right - r.left;
       const int height = r.bottom - r.top;
       EXPECT_GT(width, 150);
-      const RECT label = WindowRect(form.labelWindow());
+      const RECT label = WindowRect(form.LabelWindow());
       EXPECT_EQ(label.top - r.top, 3);
       EXPECT_EQ(label.right - label.left, width);
       EXPECT_EQ(label.bottom, r.bottom) << "the text ends with the window, nothing to scroll";
-      EXPECT_EQ(form.label().display_list().height + 10, height);
+      EXPECT_EQ(form.label().DisplayList().height + 10, height);
       if (c.tailOnLeft) {
         EXPECT_EQ(r.left, c.characterLeft + kPictureWidth / 4);
       } else {
@@ -200,7 +200,7 @@ TEST_F(BalloonWindowTest, TextTallerThanTheRoomScrollsAfterASecond) {
     EXPECT_EQ(r.bottom - r.top, TaskbarTop() + 2 - kPictureHeight);
     EXPECT_TRUE(form.behaviour().AutoScroll());
     const auto labelTop = [&] {
-      const RECT l = WindowRect(form.labelWindow());
+      const RECT l = WindowRect(form.LabelWindow());
       return static_cast<int>(l.top - WindowRect(form.hwnd()).top);
     };
     Tick(form, TFormMessage::kTimer, 10);
@@ -329,10 +329,10 @@ TEST_F(BalloonWindowTest, TextStaysOutOfTheTail) {
 TEST_F(BalloonWindowTest, TheWheelDoesNotMoveATextThatFits) {
   state.BalloonKind = 1;
   Show(300, kMailText, [&](TFormMessage& form) {
-    const RECT before = WindowRect(form.labelWindow());
+    const RECT before = WindowRect(form.LabelWindow());
     SendMessageW(form.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
-    EXPECT_EQ(WindowRect(form.labelWindow()).top, before.top);
-    EXPECT_LE(WindowRect(form.labelWindow()).bottom, WindowRect(form.hwnd()).bottom);
+    EXPECT_EQ(WindowRect(form.LabelWindow()).top, before.top);
+    EXPECT_LE(WindowRect(form.LabelWindow()).bottom, WindowRect(form.hwnd()).bottom);
   });
 }
 
@@ -392,14 +392,14 @@ TEST_F(BalloonWindowTest, TheWheelReachesABalloonThatWasNeverActivated) {
     const RECT r = WindowRect(form.hwnd());
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     test::Pump(50);
-    const int before = static_cast<int>(WindowRect(form.labelWindow()).top - r.top);
+    const int before = static_cast<int>(WindowRect(form.LabelWindow()).top - r.top);
     INPUT turn{};
     turn.type = INPUT_MOUSE;
     turn.mi.dwFlags = MOUSEEVENTF_WHEEL;
     turn.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
     ASSERT_EQ(SendInput(1, &turn, sizeof turn), 1u);
     test::Pump(300);
-    EXPECT_EQ(WindowRect(form.labelWindow()).top - r.top, before - 16);
+    EXPECT_EQ(WindowRect(form.LabelWindow()).top - r.top, before - 16);
     EXPECT_FALSE(form.behaviour().AutoScroll());
     EXPECT_EQ(UserWindow::wheels, 0) << "the turn over the balloon went to the focused window";
   });
@@ -490,8 +490,8 @@ TEST_F(BalloonWindowTest, DisplayTimeAfterADoubleClickWithDblTimeFG) {
     state.RecheckRequested = false;
     long long interval = 0;
     Show(200, "<BR>　 着信メールはありません　<BR><BR>", [&](TFormMessage& form) {
-      interval = form.mailTimerIntervalMs();
-      EXPECT_TRUE(form.mailTimerRunning());
+      interval = form.MailTimerIntervalMs();
+      EXPECT_TRUE(form.MailTimerRunning());
       Tick(form, TFormMessage::kMailTimer);
     });
     EXPECT_EQ(interval, c.interval);
@@ -510,7 +510,7 @@ TEST_F(BalloonWindowTest, ReminderTimeClosesAMailBalloon) {
     EXPECT_FALSE(form.behaviour().Closed());
     desktop.time = "12:30:00";
     Tick(form, TFormMessage::kTimer);
-    EXPECT_FALSE(form.timerRunning());
+    EXPECT_FALSE(form.TimerRunning());
   });
   EXPECT_FALSE(leftOpen);
 }
@@ -519,18 +519,18 @@ TEST_F(BalloonWindowTest, SeeThroughBackgroundUntilTheMouseIsOver) {
   settings.App.Trans = 1;
   state.BalloonKind = 1;
   Show(200, kMailText, [&](TFormMessage& form) {
-    EXPECT_TRUE(form.transparentColourOn());
+    EXPECT_TRUE(form.TransparentColourOn());
     const RECT r = WindowRect(form.hwnd());
     desktop.cursor = {(r.left + r.right) / 2, r.top + 10};
     Tick(form, TFormMessage::kTimer);
-    EXPECT_FALSE(form.transparentColourOn());
+    EXPECT_FALSE(form.TransparentColourOn());
     desktop.cursor = {r.right + 5, r.top + 10};
     Tick(form, TFormMessage::kTimer);
-    EXPECT_TRUE(form.transparentColourOn());
+    EXPECT_TRUE(form.TransparentColourOn());
   });
   state.BalloonKind = kBalloonKindReminder;
   Show(200, "<BR>　予定<BR>", [&](TFormMessage& form) {
-    EXPECT_FALSE(form.transparentColourOn()) << "reminders are never see-through";
+    EXPECT_FALSE(form.TransparentColourOn()) << "reminders are never see-through";
   });
 }
 
@@ -551,12 +551,12 @@ TEST_F(BalloonWindowTest, FadeInAnnouncesAndBothWindowsEndOpaque) {
 
 // Clicks the middle of the first run of the anchor with that target.
 void ClickAnchor(TFormMessage& form, const std::string& target) {
-  const markup::DisplayList& list = form.label().display_list();
+  const markup::DisplayList& list = form.label().DisplayList();
   for (const markup::Run& run : list.runs) {
     if (run.anchor >= 0 && list.hrefs[static_cast<std::size_t>(run.anchor)] == target) {
-      const LPARAM at = MAKELPARAM(run.x + run.width / 2, run.line_top + run.line_height / 2);
-      SendMessageW(form.labelWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-      SendMessageW(form.labelWindow(), WM_LBUTTONUP, 0, at);
+      const LPARAM at = MAKELPARAM(run.x + run.width / 2, run.lineTop + run.lineHeight / 2);
+      SendMessageW(form.LabelWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+      SendMessageW(form.LabelWindow(), WM_LBUTTONUP, 0, at);
       return;
     }
   }

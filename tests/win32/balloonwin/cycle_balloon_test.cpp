@@ -107,7 +107,7 @@ class CycleBalloonTest : public ::testing::Test {
     test::Pump(5);
   }
 
-  static void Click(TFormMessage& form) { SendMessageW(form.labelWindow(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4)); }
+  static void Click(TFormMessage& form) { SendMessageW(form.LabelWindow(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4)); }
 
   test::TempFolder data_;
   MailOnServer accounts_;
@@ -131,7 +131,7 @@ class CycleBalloonTest : public ::testing::Test {
 TEST_F(CycleBalloonTest, ClosedUntilNewMailStaysAwayUntilTheMailChanges) {
   form_->settings.App.LeftButton = 3;
   onShown_ = [&](TFormMessage& form) {
-    EXPECT_TRUE(form.mailTimerRunning());
+    EXPECT_TRUE(form.MailTimerRunning());
     Click(form);
   };
   form_->cycle().ImageDblClick();
@@ -164,7 +164,7 @@ TEST_F(CycleBalloonTest, TheCharacterStaysUsableWhileTheBalloonShowsButStartsNoC
     enabled = IsWindowEnabled(form_->hwnd()) != FALSE;
     PostMessageW(form_->hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 10));
     PostMessageW(form_->hwnd(), WM_TIMER, 2, 0);  // the main window's mail timer
-    PostMessageW(form.labelWindow(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    PostMessageW(form.LabelWindow(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
   };
   form_->cycle().MailTimerTimer();
   EXPECT_TRUE(enabled) << "the balloon shut the character off";
@@ -185,7 +185,7 @@ TEST_F(CycleBalloonTest, DoubleClickBalloonWithItsOwnDisplayTimeIsNotRepeated) {
     accounts_.checks = 0;
     std::vector<long long> intervals;
     onShown_ = [&](TFormMessage& form) {
-      intervals.push_back(form.mailTimerIntervalMs());
+      intervals.push_back(form.MailTimerIntervalMs());
       // The display time runs out the first time; the repeat (if any) is clicked away.
       if (shown_ == 1) {
         SendMessageW(form.hwnd(), WM_TIMER, TFormMessage::kMailTimer, 0);

@@ -97,7 +97,7 @@ TEST_F(MarkupLabelTest, SizesItselfByTheRealFontMetrics) {
   const int line1 = std::max(plain.ascent, bold.ascent) + std::max(plain.descent, bold.descent);
   const int line2 = std::max(plain.ascent, 16 - plain.descent) + plain.descent;
 
-  const markup::DisplayList& list = label_.display_list();
+  const markup::DisplayList& list = label_.DisplayList();
   EXPECT_EQ(list.width, std::max(plain.width + bold.width, link.width + 16));
   EXPECT_EQ(list.height, line1 + line2);
 
@@ -109,14 +109,14 @@ TEST_F(MarkupLabelTest, SizesItselfByTheRealFontMetrics) {
   // A missing font is refused and the text keeps its measure.
   EXPECT_FALSE(FaceInstalled(L"Pelimo No Such Font"));
   EXPECT_FALSE(label_.SetFont(L"Pelimo No Such Font", 30));
-  EXPECT_EQ(label_.display_list().height, line1 + line2);
+  EXPECT_EQ(label_.DisplayList().height, line1 + line2);
 }
 
 TEST_F(MarkupLabelTest, AnchorClickReachesTheOwnerBeforeTheMouseUp) {
   label_.SetMarkup(kSample);
   std::vector<std::string> events;
-  label_.on_anchor_click = [&](const std::string& href) { events.push_back("anchor " + href); };
-  label_.on_mouse_up = [&](MouseButton button, POINT) {
+  label_.onAnchorClick = [&](const std::string& href) { events.push_back("anchor " + href); };
+  label_.onMouseUp = [&](MouseButton button, POINT) {
     events.push_back(button == MouseButton::kLeft ? "up left" : "up other");
   };
   const Measured plain = Measure(L"ab \u5C71\u7530 ", false);
@@ -138,8 +138,8 @@ TEST_F(MarkupLabelTest, AnchorClickReachesTheOwnerBeforeTheMouseUp) {
 TEST_F(MarkupLabelTest, HandlerMayDestroyTheLabel) {
   label_.SetMarkup("<A href=\"BBS\">x</A>");
   bool mouse_up = false;
-  label_.on_anchor_click = [&](const std::string&) { ::DestroyWindow(label_.hwnd()); };
-  label_.on_mouse_up = [&](MouseButton, POINT) { mouse_up = true; };
+  label_.onAnchorClick = [&](const std::string&) { ::DestroyWindow(label_.hwnd()); };
+  label_.onMouseUp = [&](MouseButton, POINT) { mouse_up = true; };
   Click(WM_LBUTTONDOWN, WM_LBUTTONUP, 1, 1);
   EXPECT_EQ(label_.hwnd(), nullptr);
   EXPECT_FALSE(mouse_up);
@@ -152,8 +152,8 @@ struct Tint {
 };
 
 Tint PaintAndCount(MarkupLabel& label, RECT box) {
-  const int w = std::max(1, label.display_list().width);
-  const int h = std::max(1, label.display_list().height);
+  const int w = std::max(1, label.DisplayList().width);
+  const int h = std::max(1, label.DisplayList().height);
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
@@ -179,26 +179,26 @@ Tint PaintAndCount(MarkupLabel& label, RECT box) {
 
 TEST_F(MarkupLabelTest, LinkIsBlueAndRedWhileHovered) {
   label_.SetMarkup("plain <A href=\"x\">link</A>");
-  const markup::Run& link = label_.display_list().runs.at(1);
+  const markup::Run& link = label_.DisplayList().runs.at(1);
   ASSERT_EQ(link.anchor, 0);
-  const RECT box{link.x, link.line_top, link.x + link.width, link.line_top + link.line_height};
+  const RECT box{link.x, link.lineTop, link.x + link.width, link.lineTop + link.lineHeight};
   const int inside_x = link.x + link.width / 2;
 
   Tint idle = PaintAndCount(label_, box);
   EXPECT_GT(idle.blue, 0);
   EXPECT_EQ(idle.red, 0);
 
-  ::SendMessageW(label_.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(inside_x, link.line_top + 2));
-  EXPECT_EQ(label_.hovered_anchor(), 0);
+  ::SendMessageW(label_.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(inside_x, link.lineTop + 2));
+  EXPECT_EQ(label_.HoveredAnchor(), 0);
   Tint hovered = PaintAndCount(label_, box);
   EXPECT_GT(hovered.red, 0);
   EXPECT_EQ(hovered.blue, 0);
 
   ::SendMessageW(label_.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));  // over "plain"
-  EXPECT_EQ(label_.hovered_anchor(), -1);
+  EXPECT_EQ(label_.HoveredAnchor(), -1);
   ::SendMessageW(label_.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(inside_x, 2));
   ::SendMessageW(label_.hwnd(), WM_MOUSELEAVE, 0, 0);
-  EXPECT_EQ(label_.hovered_anchor(), -1);
+  EXPECT_EQ(label_.HoveredAnchor(), -1);
 }
 
 // A parent that paints x < 10 green and the rest red, to show which part lies under a label.
@@ -229,8 +229,8 @@ TEST(MarkupLabelBackground, TransparentShowsTheParentUnderItElseItsOwnColour) {
   MarkupLabel label;
   ASSERT_TRUE(label.Create(parent, 5, 7));
   label.SetMarkup("xxxxxxxx<BR> ");  // the second line has no ink
-  const int w = label.display_list().width;
-  const int h = label.display_list().height;
+  const int w = label.DisplayList().width;
+  const int h = label.DisplayList().height;
   ASSERT_GT(w, 8);
 
   BITMAPINFO info{};

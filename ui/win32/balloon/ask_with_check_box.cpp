@@ -24,7 +24,7 @@ struct Question {
   WNDPROC boxProc = nullptr;
   bool read = false;
 };
-thread_local Question* t_question = nullptr;
+thread_local Question* askedQuestion = nullptr;
 
 RECT ChildRect(HWND parent, HWND child) {
   RECT r{};
@@ -115,7 +115,7 @@ void AddCheckBox(Question& q, HWND box) {
 // The box lays its controls out in WM_INITDIALOG; the check box joins right after that, and
 // is read back when the box goes away.
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  Question* q = t_question;
+  Question* q = askedQuestion;
   if (q == nullptr || q->boxProc == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
   if (message == WM_INITDIALOG) {
     const LRESULT result = CallWindowProcW(q->boxProc, hwnd, message, wparam, lparam);
@@ -130,7 +130,7 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) 
 }
 
 LRESULT CALLBACK CbtHook(int code, WPARAM wparam, LPARAM lparam) {
-  Question* q = t_question;
+  Question* q = askedQuestion;
   if (q != nullptr && code == HCBT_CREATEWND && q->box == nullptr) {
     const HWND hwnd = reinterpret_cast<HWND>(wparam);
     wchar_t cls[16] = {};
@@ -153,9 +153,9 @@ int AskWithCheckBox(HWND owner, const std::string& message, const std::string& c
   q.checked = checked;
   // The outer question (a box asked from inside this one's loop) comes back on every path.
   struct Current {
-    Question* outer = t_question;
-    explicit Current(Question* q) { t_question = q; }
-    ~Current() { t_question = outer; }
+    Question* outer = askedQuestion;
+    explicit Current(Question* q) { askedQuestion = q; }
+    ~Current() { askedQuestion = outer; }
   } current(&q);
   const win32::ScopedHook hook(SetWindowsHookExW(WH_CBT, CbtHook, nullptr, GetCurrentThreadId()));
   q.hook = hook.get();

@@ -95,14 +95,14 @@ bool TFormMessage::FormCreate() {
   label_.SetColours(ResolveColour(look.text, kDefaultText), win32::kTransparentBackground);
   icons_ = win32::IconStrip::FromResource(GetModuleHandleW(nullptr), win32::kBalloonIconsResource);
   label_.SetIcons(&icons_);
-  label_.on_mouse_up = [this](win32::MouseButton button, POINT) {
+  label_.onMouseUp = [this](win32::MouseButton button, POINT) {
     RunLabelHandler([&] {
       behaviour_->LabelMouseUp(button == win32::MouseButton::kLeft    ? BalloonButton::kLeft
                                : button == win32::MouseButton::kRight ? BalloonButton::kRight
                                                                       : BalloonButton::kOther);
     });
   };
-  label_.on_anchor_click = [this](const std::string& href) {
+  label_.onAnchorClick = [this](const std::string& href) {
     RunLabelHandler([&] { behaviour_->AnchorClick(href); });
   };
   ApplyLayering();
@@ -116,8 +116,8 @@ bool TFormMessage::FormCreate() {
   // and has nothing to scroll.
   label_.SetMarkup(state.BalloonText);
   state.BalloonText.clear();
-  const int textWidth = label_.display_list().width;
-  const int textHeight = label_.display_list().height;
+  const int textWidth = label_.DisplayList().width;
+  const int textHeight = label_.DisplayList().height;
   SetWindowPos(label_.hwnd(), nullptr, 0, 0, textWidth, textHeight + kBalloonTailHeight - kBalloonLabelTop,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 

@@ -80,15 +80,15 @@ class TFormMessage final : public win32::Window, private BalloonSurface {
   // Creates the window (FormCreate), shows it and runs until it closes.
   void ShowModal();
 
-  HWND labelWindow() const { return label_.hwnd(); }
+  HWND LabelWindow() const { return label_.hwnd(); }
   const win32::MarkupLabel& label() const { return label_; }
   BalloonBehaviour& behaviour() { return *behaviour_; }
   const BalloonPlacement& placement() const { return placement_; }
-  long long mailTimerIntervalMs() const { return mailTimerMs_; }
-  bool timerRunning() const { return timerRunning_; }
-  bool mailTimerRunning() const { return mailTimerRunning_; }
+  long long MailTimerIntervalMs() const { return mailTimerMs_; }
+  bool TimerRunning() const { return timerRunning_; }
+  bool MailTimerRunning() const { return mailTimerRunning_; }
   // The colour key is on (background see-through).
-  bool transparentColourOn() const { return colourKey_; }
+  bool TransparentColourOn() const { return colourKey_; }
   int opacity() const { return alphaBlending_ ? alpha_ : 255; }
   // The balloon has closed (its modal loop ends or never starts).
   bool closed() const { return closed_; }

@@ -7,15 +7,15 @@
 
 namespace pelimo::win32 {
 
-LabelFonts::LabelFonts(std::wstring face, int pixel_height)
-    : face_(std::move(face)), pixel_height_(std::max(1, pixel_height)) {}
+LabelFonts::LabelFonts(std::wstring face, int pixelHeight)
+    : face_(std::move(face)), pixelHeight_(std::max(1, pixelHeight)) {}
 
 HFONT LabelFonts::Get(markup::TextStyle style) {
   ScopedFont& slot = fonts_[static_cast<std::size_t>(IndexOf(style))];
   if (!slot) {
     LOGFONTW lf{};
     // Negative: the character height, not the cell height, as "a 12-pixel font" means.
-    lf.lfHeight = -(style.superscript ? std::max(6, (pixel_height_ * 5 + 3) / 6) : pixel_height_);
+    lf.lfHeight = -(style.superscript ? std::max(6, (pixelHeight_ * 5 + 3) / 6) : pixelHeight_);
     lf.lfWeight = style.bold ? FW_BOLD : FW_NORMAL;
     lf.lfUnderline = style.underline ? TRUE : FALSE;
     lf.lfCharSet = DEFAULT_CHARSET;

@@ -16,13 +16,13 @@ namespace pelimo::win32 {
 
 class LabelFonts {
  public:
-  // `pixel_height` is the character height (the em size) of the normal text. Superscript
+  // `pixelHeight` is the character height (the em size) of the normal text. Superscript
   // text is about five sixths of it.
-  LabelFonts(std::wstring face, int pixel_height);
+  LabelFonts(std::wstring face, int pixelHeight);
 
   HFONT Get(markup::TextStyle style);
   const std::wstring& face() const { return face_; }
-  int pixel_height() const { return pixel_height_; }
+  int PixelHeight() const { return pixelHeight_; }
 
   static int IndexOf(markup::TextStyle style) {
     return (style.bold ? 1 : 0) | (style.underline ? 2 : 0) | (style.superscript ? 4 : 0);
@@ -30,7 +30,7 @@ class LabelFonts {
 
  private:
   std::wstring face_;
-  int pixel_height_;
+  int pixelHeight_;
   std::array<ScopedFont, 8> fonts_;
 };
 

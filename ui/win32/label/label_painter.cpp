@@ -7,19 +7,19 @@
 namespace pelimo::win32 {
 
 void PaintDisplayList(HDC dc, const markup::DisplayList& list, LabelFonts& fonts,
-                      const LabelPaint& paint, int origin_x, int origin_y) {
-  const int old_mode = ::SetBkMode(dc, TRANSPARENT);
-  const UINT old_align = ::SetTextAlign(dc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
-  const COLORREF old_colour = ::GetTextColor(dc);
+                      const LabelPaint& paint, int originX, int originY) {
+  const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+  const UINT oldAlign = ::SetTextAlign(dc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+  const COLORREF oldColour = ::GetTextColor(dc);
 
   for (const markup::Run& run : list.runs) {
-    const int x = origin_x + run.x;
-    const int y = origin_y + run.y;
+    const int x = originX + run.x;
+    const int y = originY + run.y;
     switch (run.kind) {
       case markup::RunKind::kText: {
         const std::u16string text = Utf8ToUtf16(run.text);
         const COLORREF colour = run.anchor < 0                     ? paint.text
-                                : run.anchor == paint.hovered_anchor ? kHoveredLinkColour
+                                : run.anchor == paint.hoveredAnchor ? kHoveredLinkColour
                                                                      : kLinkColour;
         ::SetTextColor(dc, colour);
         ScopedSelectObject select(dc, fonts.Get(run.style));
@@ -39,9 +39,9 @@ void PaintDisplayList(HDC dc, const markup::DisplayList& list, LabelFonts& fonts
     }
   }
 
-  ::SetTextColor(dc, old_colour);
-  ::SetTextAlign(dc, old_align);
-  ::SetBkMode(dc, old_mode);
+  ::SetTextColor(dc, oldColour);
+  ::SetTextAlign(dc, oldAlign);
+  ::SetBkMode(dc, oldMode);
 }
 
 }  // namespace pelimo::win32

@@ -15,13 +15,13 @@ inline constexpr COLORREF kHoveredLinkColour = RGB(255, 0, 0);
 
 struct LabelPaint {
   COLORREF text = RGB(0, 0, 0);
-  int hovered_anchor = -1;
+  int hoveredAnchor = -1;
   const IconStrip* icons = nullptr;  // no icons drawn without one
 };
 
-// The background is left as it is. (origin_x, origin_y) is where the label's top left lies
+// The background is left as it is. (originX, originY) is where the label's top left lies
 // on the DC.
 void PaintDisplayList(HDC dc, const markup::DisplayList& list, LabelFonts& fonts,
-                      const LabelPaint& paint, int origin_x = 0, int origin_y = 0);
+                      const LabelPaint& paint, int originX = 0, int originY = 0);
 
 }  // namespace pelimo::win32

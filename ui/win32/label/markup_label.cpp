@@ -25,17 +25,17 @@ MarkupLabel::MarkupLabel() : fonts_(std::make_unique<LabelFonts>(DefaultFaceName
 
 MarkupLabel::~MarkupLabel() = default;
 
-bool MarkupLabel::Create(HWND parent, int x, int y, int control_id) {
-  if (CreateWindowOf(kLabelClass, 0, L"", WS_CHILD | WS_VISIBLE, {x, y, x, y}, parent, control_id) == nullptr) {
+bool MarkupLabel::Create(HWND parent, int x, int y, int controlId) {
+  if (CreateWindowOf(kLabelClass, 0, L"", WS_CHILD | WS_VISIBLE, {x, y, x, y}, parent, controlId) == nullptr) {
     return false;
   }
   Relayout();
   return true;
 }
 
-bool MarkupLabel::SetFont(const std::wstring& face, int pixel_height) {
+bool MarkupLabel::SetFont(const std::wstring& face, int pixelHeight) {
   if (!FaceInstalled(face)) return false;
-  fonts_ = std::make_unique<LabelFonts>(face, pixel_height);
+  fonts_ = std::make_unique<LabelFonts>(face, pixelHeight);
   Relayout();
   return true;
 }
@@ -60,7 +60,7 @@ void MarkupLabel::Relayout() {
   ScopedWindowDC screen(hwnd());
   GdiFontMetrics metrics(screen.get(), *fonts_);
   list_ = markup::LayoutMarkup(markup_, metrics);
-  hovered_anchor_ = -1;
+  hoveredAnchor_ = -1;
   pressed_anchor_ = -1;
   if (hwnd() != nullptr) {
     ::SetWindowPos(hwnd(), nullptr, 0, 0, list_.width, list_.height,
@@ -69,12 +69,12 @@ void MarkupLabel::Relayout() {
   }
 }
 
-void MarkupLabel::PaintTo(HDC dc, int origin_x, int origin_y) {
+void MarkupLabel::PaintTo(HDC dc, int originX, int originY) {
   LabelPaint paint;
   paint.text = text_colour_;
-  paint.hovered_anchor = hovered_anchor_;
+  paint.hoveredAnchor = hoveredAnchor_;
   paint.icons = icons_;
-  PaintDisplayList(dc, list_, *fonts_, paint, origin_x, origin_y);
+  PaintDisplayList(dc, list_, *fonts_, paint, originX, originY);
 }
 
 void MarkupLabel::PaintWhole(HDC dc) {
@@ -87,11 +87,11 @@ void MarkupLabel::PaintWhole(HDC dc) {
     // Let the parent paint what lies under us, shifted to our position.
     POINT at{0, 0};
     ::MapWindowPoints(hwnd(), parent, &at, 1);
-    POINT old_origin;
-    ::OffsetViewportOrgEx(dc, -at.x, -at.y, &old_origin);
+    POINT oldOrigin;
+    ::OffsetViewportOrgEx(dc, -at.x, -at.y, &oldOrigin);
     ::SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    ::SetViewportOrgEx(dc, old_origin.x, old_origin.y, nullptr);
+    ::SetViewportOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
   }
   PaintTo(dc);
 }
@@ -118,8 +118,8 @@ void MarkupLabel::OnPaint() {
 }
 
 void MarkupLabel::SetHovered(int anchor) {
-  if (anchor == hovered_anchor_) return;
-  hovered_anchor_ = anchor;
+  if (anchor == hoveredAnchor_) return;
+  hoveredAnchor_ = anchor;
   ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
@@ -140,11 +140,11 @@ void MarkupLabel::OnButtonUp(MouseButton button, POINT point) {
     if (anchor == pressed && anchor < static_cast<int>(list_.hrefs.size())) {
       // A copy: the handler may well replace the text (and with it the list).
       const std::string href = list_.hrefs[static_cast<std::size_t>(anchor)];
-      if (on_anchor_click) on_anchor_click(href);
+      if (onAnchorClick) onAnchorClick(href);
       if (hwnd() != self || !::IsWindow(self)) return;
     }
   }
-  if (on_mouse_up) on_mouse_up(button, point);
+  if (onMouseUp) onMouseUp(button, point);
 }
 
 LRESULT MarkupLabel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -167,7 +167,7 @@ LRESULT MarkupLabel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(lparam) == HTCLIENT) {
-        ::SetCursor(hovered_anchor_ >= 0 ? ::LoadCursorW(nullptr, IDC_HAND) : cursor_);
+        ::SetCursor(hoveredAnchor_ >= 0 ? ::LoadCursorW(nullptr, IDC_HAND) : cursor_);
         return TRUE;
       }
       break;

@@ -7,12 +7,12 @@
 //   label.SetFont(L"MS UI Gothic", 12);          // false: no such font, the old one stays
 //   label.SetColours(RGB(0, 0, 0), kTransparentBackground);
 //   label.SetIcons(&icons);                       // IconStrip, kept alive by the owner
-//   label.on_anchor_click = [](const std::string& href) { ... };
-//   label.on_mouse_up = [](MouseButton b, POINT p) { ... };
+//   label.onAnchorClick = [](const std::string& href) { ... };
+//   label.onMouseUp = [](MouseButton b, POINT p) { ... };
 //   label.SetMarkup(text);                        // lays out and resizes the window
 //
 // A left click on an anchor (pressed and released over the same anchor) first calls
-// on_anchor_click with its target, then on_mouse_up like any release. A handler may destroy
+// onAnchorClick with its target, then onMouseUp like any release. A handler may destroy
 // the window (the object must outlive it; it notices and stops), or change the text.
 // WM_PRINTCLIENT paints the label, background included, into the DC it brings. An exception
 // from a handler goes to the application's error handler (ui/win32/base/app_error.h).
@@ -45,11 +45,11 @@ class MarkupLabel : public Window {
   MarkupLabel& operator=(const MarkupLabel&) = delete;
 
   // Creates the child window at (x, y) of `parent`, empty, in the default GUI font.
-  bool Create(HWND parent, int x, int y, int control_id = 0);
+  bool Create(HWND parent, int x, int y, int controlId = 0);
 
   // Face name and character height in pixels. False, and nothing changes, when the family
   // is not installed. Lays the text out again.
-  bool SetFont(const std::wstring& face, int pixel_height);
+  bool SetFont(const std::wstring& face, int pixelHeight);
   const std::wstring& face() const { return fonts_->face(); }
   void SetColours(COLORREF text, COLORREF background);
   void SetIcons(const IconStrip* icons);
@@ -59,14 +59,14 @@ class MarkupLabel : public Window {
   // Takes new markup, lays it out and resizes the window to it.
   void SetMarkup(std::string_view markup);
   const std::string& markup() const { return markup_; }
-  const markup::DisplayList& display_list() const { return list_; }
-  int hovered_anchor() const { return hovered_anchor_; }
+  const markup::DisplayList& DisplayList() const { return list_; }
+  int HoveredAnchor() const { return hoveredAnchor_; }
 
   // Paints the label's text (not its background) on any DC, e.g. for a test or a print.
-  void PaintTo(HDC dc, int origin_x = 0, int origin_y = 0);
+  void PaintTo(HDC dc, int originX = 0, int originY = 0);
 
-  std::function<void(const std::string& href)> on_anchor_click;
-  std::function<void(MouseButton button, POINT point)> on_mouse_up;
+  std::function<void(const std::string& href)> onAnchorClick;
+  std::function<void(MouseButton button, POINT point)> onMouseUp;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -88,7 +88,7 @@ class MarkupLabel : public Window {
   HCURSOR cursor_ = ::LoadCursorW(nullptr, IDC_ARROW);
   std::string markup_;
   markup::DisplayList list_;
-  int hovered_anchor_ = -1;
+  int hoveredAnchor_ = -1;
   int pressed_anchor_ = -1;
   bool tracking_leave_ = false;
 };
