@@ -9,7 +9,7 @@ SetupCommand ParseSetupCommandLine(std::string_view arguments) {
   if (rest.starts_with('/')) rest.remove_prefix(1);
   SetupCommand command;
   if (rest.starts_with('r') || rest.starts_with('R')) {
-    command.mode = SetupMode::Launch;
+    command.mode = SetupMode::kLaunch;
   } else if (rest.starts_with("x ")) {
     std::string_view path = TrimBlanks(rest.substr(2));
     // Quotes around the path are accepted too, though the first stage writes none.
@@ -17,7 +17,7 @@ SetupCommand ParseSetupCommandLine(std::string_view arguments) {
       path = path.substr(1, path.size() - 2);
     }
     if (!path.empty()) {
-      command.mode = SetupMode::Uninstall;
+      command.mode = SetupMode::kUninstall;
       command.path = std::string(path);
     }
   }

@@ -11,10 +11,10 @@
 
 namespace pelimo::setup {
 
-enum class SetupMode { Install, Launch, Uninstall };
+enum class SetupMode { kInstall, kLaunch, kUninstall };
 
 struct SetupCommand {
-  SetupMode mode = SetupMode::Install;
+  SetupMode mode = SetupMode::kInstall;
   std::string path;  // Uninstall: the installed setup program
 };
 

@@ -28,8 +28,8 @@ FileEntry ResolveFileEntry(const SetupInfo& info, const SetupPlace& place, int k
     entry.destination = place.installFolder + entry.source;
     return entry;
   }
-  if (k < 1 || k > static_cast<int>(info.Entries.size())) return entry;
-  const std::string& value = info.Entries[k - 1];
+  if (k < 1 || k > static_cast<int>(info.entries.size())) return entry;
+  const std::string& value = info.entries[k - 1];
 
   const std::size_t comma = value.find(',');
   entry.source = value.substr(0, comma);

@@ -32,7 +32,7 @@ std::string AllUsersProgramsFolder(std::string_view windowsFolder) {
 std::string ProposedInstallFolder(const SetupInfo& info, std::string_view windowsFolder,
                                   SetupRegistry& registry) {
   const std::optional<std::string> command =
-      registry.ReadString(RegRoot::LocalMachine, UninstallKeyPath(info.Folder), kUninstallStringName);
+      registry.ReadString(RegRoot::kLocalMachine, UninstallKeyPath(info.Folder), kUninstallStringName);
   if (command && !command->empty()) {
     std::string folder = InstallFolderFromUninstallString(*command);
     if (!folder.empty()) return folder;
@@ -108,7 +108,7 @@ std::string CopyTempPath(const std::string& destination) { return destination + 
 FileResult DeleteFileIfPresent(const std::string& path, SetupFiles& files) {
   if (!files.FileExists(path)) return FileResult::Ok();
   FileResult result = files.RemoveFile(path);
-  if (result.failure == FileFailure::NotFound) return FileResult::Ok();
+  if (result.failure == FileFailure::kNotFound) return FileResult::Ok();
   return result;
 }
 
@@ -138,7 +138,7 @@ bool CopyEntry(const FileEntry& entry, const SetupPlace& place, SetupFiles& file
   const FileResult replaced = files.MoveOver(temp, entry.destination);
   if (!replaced.ok()) {
     files.RemoveFile(temp);
-    if (replaced.failure == FileFailure::InUse) {
+    if (replaced.failure == FileFailure::kInUse) {
       prompts.Show(MessageKind::Error, entry.destination + " は他で使用中のため上書きできません。");
     } else {
       prompts.Show(MessageKind::Error, entry.source + " のコピーに失敗しました。");
@@ -153,10 +153,10 @@ void UpdateShortcuts(ShortcutKind kind, bool remove, const SetupInfo& info,
                      ShortcutMaker& links) {
   std::string folder;
   switch (kind) {
-    case ShortcutKind::Programs: folder = shell.programs; break;
-    case ShortcutKind::Desktop: folder = shell.desktop; break;
-    case ShortcutKind::Startup: folder = shell.startup; break;
-    case ShortcutKind::AllUsers:
+    case ShortcutKind::kPrograms: folder = shell.programs; break;
+    case ShortcutKind::kDesktop: folder = shell.desktop; break;
+    case ShortcutKind::kStartup: folder = shell.startup; break;
+    case ShortcutKind::kAllUsers:
       folder = shell.allUsersPrograms;
       if (folder.empty() || !files.FolderExists(WithoutTrailingBackslash(folder))) return;
       break;
@@ -165,7 +165,7 @@ void UpdateShortcuts(ShortcutKind kind, bool remove, const SetupInfo& info,
   if (folder.empty() || !StaysInsideFolder(info.Title)) return;
 
   const bool grouped =
-      (kind == ShortcutKind::Programs || kind == ShortcutKind::AllUsers) && !info.Groups.empty();
+      (kind == ShortcutKind::kPrograms || kind == ShortcutKind::kAllUsers) && !info.groups.empty();
   if (grouped) {
     folder += info.Title + "\\";
     if (remove) {
@@ -178,7 +178,7 @@ void UpdateShortcuts(ShortcutKind kind, bool remove, const SetupInfo& info,
     if (!files.FolderExists(WithoutTrailingBackslash(folder))) {
       files.CreateFolder(WithoutTrailingBackslash(folder));
     }
-    for (const std::string& group : info.Groups) {
+    for (const std::string& group : info.groups) {
       const std::size_t comma = group.find(',');
       if (comma == std::string::npos) continue;
       const std::string caption = group.substr(0, comma);
@@ -207,8 +207,8 @@ void UpdateShortcuts(ShortcutKind kind, bool remove, const SetupInfo& info,
 
 void WriteUninstallKey(const SetupInfo& info, const SetupPlace& place, SetupRegistry& registry) {
   const std::string key = UninstallKeyPath(info.Folder);
-  registry.WriteString(RegRoot::LocalMachine, key, kDisplayName, info.Title);
-  registry.WriteString(RegRoot::LocalMachine, key, kUninstallStringName,
+  registry.WriteString(RegRoot::kLocalMachine, key, kDisplayName, info.Title);
+  registry.WriteString(RegRoot::kLocalMachine, key, kUninstallStringName,
                        UninstallString(place.installFolder, place.setupName));
 }
 
@@ -219,14 +219,14 @@ InstallRun::InstallRun(const SetupInfo& info, const SetupPlace& place, const She
       registry_(registry), links_(links), prompts_(prompts) {}
 
 bool InstallRun::RunStep(int step) {
-  const int entries = static_cast<int>(info_.Entries.size());
+  const int entries = static_cast<int>(info_.entries.size());
   if (step == 0) {
     // An information file that sends a file outside its folder is damaged or was replaced;
     // nothing of it is copied.
     for (int k = 1; k <= entries; ++k) {
       if (ResolveFileEntry(info_, place_, k).refused) {
         prompts_.Show(MessageKind::Error,
-                      info_.Entries[k - 1] +
+                      info_.entries[k - 1] +
                           " - コピー先が正しくないため、インストールを中止しました。");
         failed_ = true;
         return false;
@@ -247,14 +247,14 @@ bool InstallRun::RunStep(int step) {
     const auto update = [&](ShortcutKind kind, bool remove) {
       UpdateShortcuts(kind, remove, info_, place_, shell_, files_, links_);
     };
-    if (info_.Resident) {
-      update(ShortcutKind::Startup, false);
+    if (info_.resident) {
+      update(ShortcutKind::kStartup, false);
     } else {
-      update(ShortcutKind::Startup, !choices_.startup);
-      update(ShortcutKind::Desktop, !choices_.desktop);
+      update(ShortcutKind::kStartup, !choices_.startup);
+      update(ShortcutKind::kDesktop, !choices_.desktop);
     }
-    update(ShortcutKind::Programs, false);
-    update(ShortcutKind::AllUsers, false);
+    update(ShortcutKind::kPrograms, false);
+    update(ShortcutKind::kAllUsers, false);
     WriteUninstallKey(info_, place_, registry_);
   }
   return false;
@@ -262,7 +262,7 @@ bool InstallRun::RunStep(int step) {
 
 std::string InstallRun::FinalText() const {
   if (!failed_) return "インストールが完了しました。「完了」を押すと起動します。";
-  if (info_.Resident) {
+  if (info_.resident) {
     return "インストール中にエラーが発生しました。一度Windowsを起動しなおしてからインストールしなおすか、"
            "それでもだめなら一度削除してからインストールしなおすことをお勧めします。";
   }

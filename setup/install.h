@@ -58,7 +58,7 @@ bool CopyEntry(const FileEntry& entry, const SetupPlace& place, SetupFiles& file
 // The temporary name CopyEntry copies to.
 std::string CopyTempPath(const std::string& destination);
 
-enum class ShortcutKind { Programs, Desktop, Startup, AllUsers };
+enum class ShortcutKind { kPrograms, kDesktop, kStartup, kAllUsers };
 
 // Creates or removes the product's shortcuts of one kind.
 void UpdateShortcuts(ShortcutKind kind, bool remove, const SetupInfo& info,
@@ -84,7 +84,7 @@ class InstallRun {
              Prompts& prompts);
 
   // The progress bar's range is 0 ... StepCount().
-  int StepCount() const { return static_cast<int>(info_.Entries.size()) + 4; }
+  int StepCount() const { return static_cast<int>(info_.entries.size()) + 4; }
   // Runs one step; false when the run stops early (nothing further is done).
   bool RunStep(int step);
 

@@ -13,18 +13,18 @@
 namespace pelimo::setup {
 
 enum class FileFailure {
-  None,
-  InUse,     // another program holds the file open
-  Exists,    // a file or folder of that name is in the way
-  NotFound,
-  Other,
+  kNone,
+  kInUse,     // another program holds the file open
+  kExists,    // a file or folder of that name is in the way
+  kNotFound,
+  kOther,
 };
 
 // The outcome of one file operation, with the system's own reason when it failed.
 struct FileResult {
-  FileFailure failure = FileFailure::None;
+  FileFailure failure = FileFailure::kNone;
   std::string reason;
-  bool ok() const { return failure == FileFailure::None; }
+  bool ok() const { return failure == FileFailure::kNone; }
   static FileResult Ok() { return {}; }
   static FileResult Fail(FileFailure why, std::string reason = {}) { return {why, std::move(reason)}; }
 };
@@ -57,7 +57,7 @@ class SetupFiles {
   virtual std::optional<std::uint64_t> FreeBytes(const std::string& folder) = 0;
 };
 
-enum class RegRoot { CurrentUser, LocalMachine, ClassesRoot };
+enum class RegRoot { kCurrentUser, kLocalMachine, kClassesRoot };
 
 class SetupRegistry {
  public:
@@ -89,7 +89,7 @@ class ShortcutMaker {
 };
 
 // The removal's question about one file (dialog 111).
-enum class DeleteAnswer { Yes, All, No, Cancel };
+enum class DeleteAnswer { kYes, kAll, kNo, kCancel };
 
 class DeleteConfirmation {
  public:

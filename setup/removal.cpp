@@ -10,9 +10,9 @@ struct RootName {
   RegRoot root;
 };
 constexpr RootName kRoots[] = {
-    {"HKEY_CURRENT_USER", RegRoot::CurrentUser},
-    {"HKEY_LOCAL_MACHINE", RegRoot::LocalMachine},
-    {"HKEY_CLASSES_ROOT", RegRoot::ClassesRoot},
+    {"HKEY_CURRENT_USER", RegRoot::kCurrentUser},
+    {"HKEY_LOCAL_MACHINE", RegRoot::kLocalMachine},
+    {"HKEY_CLASSES_ROOT", RegRoot::kClassesRoot},
 };
 
 bool IsProductPart(std::string_view part, const SetupInfo& info) {
@@ -95,7 +95,7 @@ bool Removal::DeleteListedFile(const std::string& path) {
 }
 
 bool Removal::RemoveInstallation() {
-  for (const std::string& value : info_.RegKeys) {
+  for (const std::string& value : info_.regKeys) {
     const std::optional<RegKey> key = ParseRegEntry(value, info_);
     if (!key) {
       prompts_.Show(MessageKind::Error, "Regセクションがおかしいです。");
@@ -104,7 +104,7 @@ bool Removal::RemoveInstallation() {
     DeleteKeyTree(registry_, key->root, key->subkey);
   }
 
-  for (int k = static_cast<int>(info_.Entries.size()); k >= kSetupProgramEntry; --k) {
+  for (int k = static_cast<int>(info_.entries.size()); k >= kSetupProgramEntry; --k) {
     const FileEntry entry = ResolveFileEntry(info_, place_, k);
     // A refused entry names a place outside the product's folders: never deleted.
     if (entry.destination.empty() || entry.inSystemFolder || entry.refused) continue;
@@ -117,9 +117,9 @@ bool Removal::RemoveInstallation() {
   DeleteTree(place_.installFolder);
   if (const std::string data = DataFolderOf(shell_); !data.empty()) DeleteTree(data);
 
-  DeleteKeyTree(registry_, RegRoot::LocalMachine, UninstallKeyPath(info_.Folder));
-  for (ShortcutKind kind : {ShortcutKind::Programs, ShortcutKind::Desktop, ShortcutKind::Startup,
-                            ShortcutKind::AllUsers}) {
+  DeleteKeyTree(registry_, RegRoot::kLocalMachine, UninstallKeyPath(info_.Folder));
+  for (ShortcutKind kind : {ShortcutKind::kPrograms, ShortcutKind::kDesktop, ShortcutKind::kStartup,
+                            ShortcutKind::kAllUsers}) {
     UpdateShortcuts(kind, true, info_, place_, shell_, files_, links_);
   }
   return result_;
@@ -134,12 +134,12 @@ bool Removal::DeleteTree(const std::string& folder) {
     }
     if (!deleteAll_ && !IsHelpIndexFile(item.name)) {
       const DeleteAnswer answer = confirm_.Ask(DeleteQuestion(path));
-      if (answer == DeleteAnswer::Cancel) {
+      if (answer == DeleteAnswer::kCancel) {
         result_ = false;
         return false;
       }
-      if (answer == DeleteAnswer::No) continue;
-      if (answer == DeleteAnswer::All) deleteAll_ = true;
+      if (answer == DeleteAnswer::kNo) continue;
+      if (answer == DeleteAnswer::kAll) deleteAll_ = true;
     }
     DeleteListedFile(path);
   }

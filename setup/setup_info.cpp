@@ -38,11 +38,11 @@ std::optional<SetupInfo> ParseSetupInfo(std::string_view cp932Bytes) {
   info.Title = ReadValue(doc, "Install", "Title", kTitleBytes);
   info.Folder = ReadValue(doc, "Install", "Folder", kFolderBytes);
   if (info.Title.empty() || info.Folder.empty()) return std::nullopt;
-  info.Resident = ReadValue(doc, "Install", "TSR", kTitleBytes).starts_with('1');
+  info.resident = ReadValue(doc, "Install", "TSR", kTitleBytes).starts_with('1');
   info.Open = ReadValue(doc, "Install", "Open", kOpenBytes);
-  info.Entries = ReadNumbered(doc, "Install");
-  info.Groups = ReadNumbered(doc, "Group");
-  info.RegKeys = ReadNumbered(doc, "Reg");
+  info.entries = ReadNumbered(doc, "Install");
+  info.groups = ReadNumbered(doc, "Group");
+  info.regKeys = ReadNumbered(doc, "Reg");
   return info;
 }
 

@@ -27,11 +27,11 @@ namespace pelimo::setup {
 struct SetupInfo {
   std::string Title;
   std::string Folder;
-  bool Resident = false;  // TSR
+  bool resident = false;  // TSR
   std::string Open;
-  std::vector<std::string> Entries;  // Install 1, 2, ... (index 0 holds entry 1)
-  std::vector<std::string> Groups;   // Group 1, 2, ...
-  std::vector<std::string> RegKeys;  // Reg 1, 2, ...
+  std::vector<std::string> entries;  // Install 1, 2, ... (index 0 holds entry 1)
+  std::vector<std::string> groups;   // Group 1, 2, ...
+  std::vector<std::string> regKeys;  // Reg 1, 2, ...
 };
 
 // Parses the file's bytes. nullopt when Title or Folder is missing or empty.

@@ -26,29 +26,29 @@ using setup::RegRoot;
 // destination is there and is not read-only.
 FileResult LastFailure(const std::string& target = {}) {
   const DWORD code = ::GetLastError();
-  FileFailure why = FileFailure::Other;
+  FileFailure why = FileFailure::kOther;
   switch (code) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
-      why = FileFailure::InUse;
+      why = FileFailure::kInUse;
       break;
     case ERROR_ACCESS_DENIED:
       if (!target.empty()) {
         const DWORD attributes = ::GetFileAttributesW(ToWide(target).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES &&
             (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0) {
-          why = FileFailure::InUse;
+          why = FileFailure::kInUse;
         }
       }
       break;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-      why = FileFailure::Exists;
+      why = FileFailure::kExists;
       break;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-      why = FileFailure::NotFound;
+      why = FileFailure::kNotFound;
       break;
     default:
       break;
@@ -65,9 +65,9 @@ std::string Trimmed(std::string path) {
 
 HKEY RootKey(RegRoot root) {
   switch (root) {
-    case RegRoot::CurrentUser: return HKEY_CURRENT_USER;
-    case RegRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
-    case RegRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
+    case RegRoot::kCurrentUser: return HKEY_CURRENT_USER;
+    case RegRoot::kLocalMachine: return HKEY_LOCAL_MACHINE;
+    case RegRoot::kClassesRoot: return HKEY_CLASSES_ROOT;
   }
   return HKEY_CURRENT_USER;
 }

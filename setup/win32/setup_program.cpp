@@ -113,15 +113,15 @@ int RunSetupProgram(HINSTANCE instance, const std::string& arguments) {
   const std::string ownPath = pelimo::win32::OwnProgramPath();
   SetupServices services = RealServices();
   std::optional<SetupProduct> product = LoadSetupInfo(
-      command.mode == SetupMode::Uninstall ? command.path : ownPath, *services.registry);
+      command.mode == SetupMode::kUninstall ? command.path : ownPath, *services.registry);
   if (!product) {
     ShowError(kBrokenSetupInfo, "setup");
     return 1;
   }
   switch (command.mode) {
-    case SetupMode::Launch:
+    case SetupMode::kLaunch:
       return LaunchUninstaller(*product, ownPath, services) ? 0 : 1;
-    case SetupMode::Uninstall: {
+    case SetupMode::kUninstall: {
       // The installation is the folder of the setup program named on the command line.
       product->place.installFolder = product->place.setupFolder;
       const bool removed = RunUninstaller(instance, *product, services);
@@ -129,7 +129,7 @@ int RunSetupProgram(HINSTANCE instance, const std::string& arguments) {
       pelimo::win32::DeleteAtReboot(ownPath);
       return removed ? 0 : 2;
     }
-    case SetupMode::Install:
+    case SetupMode::kInstall:
       break;
   }
   ::SetCurrentDirectoryW(ToWide(product->place.setupFolder).c_str());

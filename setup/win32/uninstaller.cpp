@@ -125,10 +125,10 @@ DeleteAnswer DeleteConfirmDialog::Ask(const std::string& text) {
   ConfirmState state{ToWide(text)};
   switch (::DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_DELETE_CONFIRM), owner_, &ConfirmProc,
                             reinterpret_cast<LPARAM>(&state))) {
-    case IDYES: return DeleteAnswer::Yes;
-    case IDC_DELETE_ALL: return DeleteAnswer::All;
-    case IDNO: return DeleteAnswer::No;
-    default: return DeleteAnswer::Cancel;
+    case IDYES: return DeleteAnswer::kYes;
+    case IDC_DELETE_ALL: return DeleteAnswer::kAll;
+    case IDNO: return DeleteAnswer::kNo;
+    default: return DeleteAnswer::kCancel;
   }
 }
 

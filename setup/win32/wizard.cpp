@@ -37,7 +37,7 @@ class Wizard {
     const DLGPROC procedures[3] = {&FolderPage, &ShortcutPage, &CopyingPage};
     int count = 0;
     for (int i = 0; i < 3; ++i) {
-      if (product_.info.Resident && templates[i] == IDD_PAGE_SHORTCUTS) continue;
+      if (product_.info.resident && templates[i] == IDD_PAGE_SHORTCUTS) continue;
       PROPSHEETPAGEW& page = pages[count++];
       page.dwSize = sizeof page;
       page.dwFlags = PSP_USETITLE;
@@ -137,7 +137,7 @@ class Wizard {
               return TRUE;
             }
             self->product_.place.installFolder = *folder;
-            Result(page, self->product_.info.Resident ? IDD_PAGE_COPYING : 0);
+            Result(page, self->product_.info.resident ? IDD_PAGE_COPYING : 0);
             return TRUE;
           }
           return FALSE;

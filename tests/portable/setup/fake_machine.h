@@ -16,7 +16,7 @@
 
 namespace pelimo::setup::testing {
 
-enum class FileOp { Copy, Replace, Delete, CreateFolder, RemoveFolder };
+enum class FileOp { kCopy, kReplace, kDelete, kCreateFolder, kRemoveFolder };
 
 class FakeFiles : public SetupFiles {
  public:
@@ -48,7 +48,7 @@ class FakeFiles : public SetupFiles {
   }
 
   // The `nth` call (1-based) of `op` fails with `why`; 0 makes every call fail.
-  void Fail(FileOp op, int nth, FileFailure why = FileFailure::Other) { faults_[op] = {nth, why}; }
+  void Fail(FileOp op, int nth, FileFailure why = FileFailure::kOther) { faults_[op] = {nth, why}; }
   // Operations on these paths fail as "in use" (a running program).
   std::set<std::string> inUse;
   std::optional<std::uint64_t> freeBytes = std::uint64_t{1} << 32;
@@ -67,27 +67,27 @@ class FakeFiles : public SetupFiles {
   }
   FileResult CopyOver(const std::string& from, const std::string& to) override {
     log.push_back("copy " + from + " " + to);
-    if (auto f = Fault(FileOp::Copy)) return *f;
+    if (auto f = Fault(FileOp::kCopy)) return *f;
     auto src = nodes_.find(Key(from));
-    if (src == nodes_.end() || src->second.folder) return FileResult::Fail(FileFailure::NotFound);
-    if (!FolderExists(Parent(to))) return FileResult::Fail(FileFailure::NotFound);
-    if (IsInUse(to)) return FileResult::Fail(FileFailure::InUse);
+    if (src == nodes_.end() || src->second.folder) return FileResult::Fail(FileFailure::kNotFound);
+    if (!FolderExists(Parent(to))) return FileResult::Fail(FileFailure::kNotFound);
+    if (IsInUse(to)) return FileResult::Fail(FileFailure::kInUse);
     auto dst = nodes_.find(Key(to));
     if (dst != nodes_.end() && (dst->second.folder || dst->second.readOnly)) {
-      return FileResult::Fail(FileFailure::Other, "access denied");
+      return FileResult::Fail(FileFailure::kOther, "access denied");
     }
     nodes_[Key(to)] = Node{false, src->second.content, src->second.readOnly};
     return FileResult::Ok();
   }
   FileResult MoveOver(const std::string& from, const std::string& to) override {
     log.push_back("replace " + from + " " + to);
-    if (auto f = Fault(FileOp::Replace)) return *f;
-    if (IsInUse(to)) return FileResult::Fail(FileFailure::InUse);
+    if (auto f = Fault(FileOp::kReplace)) return *f;
+    if (IsInUse(to)) return FileResult::Fail(FileFailure::kInUse);
     auto src = nodes_.find(Key(from));
-    if (src == nodes_.end()) return FileResult::Fail(FileFailure::NotFound);
+    if (src == nodes_.end()) return FileResult::Fail(FileFailure::kNotFound);
     auto dst = nodes_.find(Key(to));
     if (dst != nodes_.end() && (dst->second.folder || dst->second.readOnly)) {
-      return FileResult::Fail(FileFailure::Other, "access denied");
+      return FileResult::Fail(FileFailure::kOther, "access denied");
     }
     Node moved = src->second;
     nodes_.erase(src);
@@ -96,32 +96,32 @@ class FakeFiles : public SetupFiles {
   }
   FileResult RemoveFile(const std::string& path) override {
     log.push_back("delete " + path);
-    if (auto f = Fault(FileOp::Delete)) return *f;
-    if (IsInUse(path)) return FileResult::Fail(FileFailure::InUse);
+    if (auto f = Fault(FileOp::kDelete)) return *f;
+    if (IsInUse(path)) return FileResult::Fail(FileFailure::kInUse);
     auto it = nodes_.find(Key(path));
-    if (it == nodes_.end() || it->second.folder) return FileResult::Fail(FileFailure::NotFound);
+    if (it == nodes_.end() || it->second.folder) return FileResult::Fail(FileFailure::kNotFound);
     nodes_.erase(it);
     return FileResult::Ok();
   }
   FileResult SetNormalAttributes(const std::string& path) override {
     auto it = nodes_.find(Key(path));
-    if (it == nodes_.end()) return FileResult::Fail(FileFailure::NotFound);
+    if (it == nodes_.end()) return FileResult::Fail(FileFailure::kNotFound);
     it->second.readOnly = false;
     return FileResult::Ok();
   }
   FileResult CreateFolder(const std::string& path) override {
     log.push_back("mkdir " + path);
-    if (auto f = Fault(FileOp::CreateFolder)) return *f;
-    if (Has(path)) return FileResult::Fail(FileFailure::Exists);
-    if (!FolderExists(Parent(Trim(path)))) return FileResult::Fail(FileFailure::NotFound);
+    if (auto f = Fault(FileOp::kCreateFolder)) return *f;
+    if (Has(path)) return FileResult::Fail(FileFailure::kExists);
+    if (!FolderExists(Parent(Trim(path)))) return FileResult::Fail(FileFailure::kNotFound);
     nodes_[Key(Trim(path))] = Node{true, {}, false};
     return FileResult::Ok();
   }
   FileResult RemoveFolder(const std::string& path) override {
     log.push_back("rmdir " + path);
-    if (auto f = Fault(FileOp::RemoveFolder)) return *f;
-    if (!FolderExists(path)) return FileResult::Fail(FileFailure::NotFound);
-    if (!ListFolder(Trim(path) + "\\").empty()) return FileResult::Fail(FileFailure::Other, "not empty");
+    if (auto f = Fault(FileOp::kRemoveFolder)) return *f;
+    if (!FolderExists(path)) return FileResult::Fail(FileFailure::kNotFound);
+    if (!ListFolder(Trim(path) + "\\").empty()) return FileResult::Fail(FileFailure::kOther, "not empty");
     nodes_.erase(Key(Trim(path)));
     return FileResult::Ok();
   }
@@ -268,7 +268,7 @@ class ScriptedConfirmation : public DeleteConfirmation {
   std::vector<std::string> asked;
   DeleteAnswer Ask(const std::string& text) override {
     asked.push_back(text);
-    if (answers.empty()) return DeleteAnswer::Yes;
+    if (answers.empty()) return DeleteAnswer::kYes;
     const DeleteAnswer a = answers.front();
     answers.pop_front();
     return a;

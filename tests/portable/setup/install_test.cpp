@@ -23,7 +23,7 @@ SetupInfo Info(std::vector<std::string> entries) {
   SetupInfo info;
   info.Title = "Pelimo";
   info.Folder = "Pelimo";
-  info.Entries = std::move(entries);
+  info.entries = std::move(entries);
   return info;
 }
 
@@ -129,7 +129,7 @@ TEST(AcceptInstallFolderTest, AFolderThatCannotBeMadeKeepsThePage) {
   {
     FakeFiles files;
     RecordingPrompts prompts;
-    files.Fail(FileOp::CreateFolder, 2);
+    files.Fail(FileOp::kCreateFolder, 2);
     EXPECT_FALSE(AcceptInstallFolder("C:\\A\\B\\C", files, prompts));
     EXPECT_EQ(prompts.shown, std::vector<std::string>{"C:\\A\\B のフォルダ作成に失敗しました。"});
     EXPECT_TRUE(files.FolderExists("C:\\A"));
@@ -199,9 +199,9 @@ TEST_F(CopyEntryTest, AFailedCopyLeavesTheInstalledFileAndNamesIt) {
     std::string message;
   };
   for (const Case& c : {
-           Case{FileOp::Copy, FileFailure::Other, "Pelimo.exe のコピーに失敗しました。"},
-           Case{FileOp::Replace, FileFailure::Other, "Pelimo.exe のコピーに失敗しました。"},
-           Case{FileOp::Replace, FileFailure::InUse,
+           Case{FileOp::kCopy, FileFailure::kOther, "Pelimo.exe のコピーに失敗しました。"},
+           Case{FileOp::kReplace, FileFailure::kOther, "Pelimo.exe のコピーに失敗しました。"},
+           Case{FileOp::kReplace, FileFailure::kInUse,
                 installed + " は他で使用中のため上書きできません。"},
        }) {
     FakeFiles fresh;
@@ -233,7 +233,7 @@ TEST_F(CopyEntryTest, EmptySourceDeletesInsteadOfCopying) {
   EXPECT_TRUE(prompts.shown.empty());
 
   files.AddFile("C:\\Program Files\\Pelimo\\old.dll", "old");
-  files.Fail(FileOp::Delete, 0);
+  files.Fail(FileOp::kDelete, 0);
   EXPECT_FALSE(Copy(",old.dll"));
   EXPECT_EQ(prompts.shown, std::vector<std::string>{
                                "C:\\Program Files\\Pelimo\\old.dll"
@@ -313,8 +313,8 @@ TEST_F(InstallRunTest, InstallsFilesShortcutsAndTheUninstallEntry) {
   EXPECT_EQ(links.made[1].workingFolder, "C:\\Program Files\\Pelimo");
 
   const std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelimo";
-  EXPECT_EQ(registry.ReadString(RegRoot::LocalMachine, key, "DisplayName"), "Pelimo");
-  EXPECT_EQ(registry.ReadString(RegRoot::LocalMachine, key, "UninstallString"),
+  EXPECT_EQ(registry.ReadString(RegRoot::kLocalMachine, key, "DisplayName"), "Pelimo");
+  EXPECT_EQ(registry.ReadString(RegRoot::kLocalMachine, key, "UninstallString"),
             "\"C:\\Program Files\\Pelimo\\setup.exe\" /r");
   // And the next installation proposes this folder, wherever the default would be.
   place.installFolder = "E:\\Elsewhere\\Pelimo\\";
@@ -337,7 +337,7 @@ TEST_F(InstallRunTest, ShortcutChoices) {
     files.AddFile(shell.startup + "Pelimo.lnk", "from an earlier installation");
     files.AddFile(shell.desktop + "Pelimo.lnk", "from an earlier installation");
     SetupInfo info = Info({"Pelimo.exe,Pelimo.exe,/quiet"});
-    info.Resident = c.resident;
+    info.resident = c.resident;
     Run(info, c.choices);
     EXPECT_EQ(files.Has(shell.startup + "Pelimo.lnk"), c.startup) << c.resident;
     // A resident product leaves the desktop alone.
@@ -348,7 +348,7 @@ TEST_F(InstallRunTest, ShortcutChoices) {
 
 TEST_F(InstallRunTest, GroupEntriesMakeAMenuFolderAndAllUsersNeedsItsFolder) {
   SetupInfo info = Info({"Pelimo.exe"});
-  info.Groups = {"Pelimo 起動,Pelimo.exe,/min", "読んでください,Readme.txt", "no comma",
+  info.groups = {"Pelimo 起動,Pelimo.exe,/min", "読んでください,Readme.txt", "no comma",
                  "..\\escape,Pelimo.exe"};
   shell.allUsersPrograms = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\";
   Run(info);
@@ -364,7 +364,7 @@ TEST_F(InstallRunTest, GroupEntriesMakeAMenuFolderAndAllUsersNeedsItsFolder) {
   EXPECT_EQ(first.target, place.installFolder + "Pelimo.exe");
   EXPECT_EQ(first.arguments, "/min");
 
-  UpdateShortcuts(ShortcutKind::Programs, true, info, place, shell, files, links);
+  UpdateShortcuts(ShortcutKind::kPrograms, true, info, place, shell, files, links);
   EXPECT_FALSE(files.Has(shell.programs + "Pelimo"));
 }
 
@@ -374,7 +374,7 @@ TEST_F(InstallRunTest, AnEntryLeavingTheFolderStopsBeforeAnythingIsCopied) {
   EXPECT_TRUE(failed);
   EXPECT_EQ(files.Content("C:\\Windows\\win.ini"), "precious");
   EXPECT_TRUE(files.log.empty());
-  EXPECT_FALSE(registry.HasKey(RegRoot::LocalMachine,
+  EXPECT_FALSE(registry.HasKey(RegRoot::kLocalMachine,
                                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelimo"));
   ASSERT_EQ(prompts.shown.size(), 1u);
   EXPECT_EQ(prompts.shown[0],
@@ -382,7 +382,7 @@ TEST_F(InstallRunTest, AnEntryLeavingTheFolderStopsBeforeAnythingIsCopied) {
 }
 
 TEST_F(InstallRunTest, AFailedCopyGoesOnAndAdvisesReinstalling) {
-  files.Fail(FileOp::Copy, 3);  // setup.exe, setup.INF, then Pelimo.exe
+  files.Fail(FileOp::kCopy, 3);  // setup.exe, setup.INF, then Pelimo.exe
   SetupInfo info = Info({"Pelimo.exe", "Katanuki.dll"});
   Run(info);
   EXPECT_TRUE(failed);
@@ -391,8 +391,8 @@ TEST_F(InstallRunTest, AFailedCopyGoesOnAndAdvisesReinstalling) {
   EXPECT_EQ(finalText,
             "インストール中にエラーが発生しました。イントール先を変更するなどしてもう一度インストールしなおす"
             "ことをお勧めします。");
-  info.Resident = true;
-  files.Fail(FileOp::Copy, 0);
+  info.resident = true;
+  files.Fail(FileOp::kCopy, 0);
   Run(info);
   EXPECT_EQ(finalText,
             "インストール中にエラーが発生しました。一度Windowsを起動しなおしてからインストールしなおすか、"
@@ -400,7 +400,7 @@ TEST_F(InstallRunTest, AFailedCopyGoesOnAndAdvisesReinstalling) {
 }
 
 TEST_F(InstallRunTest, AnInstallFolderThatCannotBeMadeStopsTheRun) {
-  files.Fail(FileOp::CreateFolder, 1);
+  files.Fail(FileOp::kCreateFolder, 1);
   EXPECT_EQ(Run(Info({"Pelimo.exe"})), 1);
   EXPECT_TRUE(failed);
   EXPECT_EQ(prompts.shown,

@@ -30,10 +30,10 @@ TEST(ParseRegEntryTest, OnlyTheProductsOwnKeysUnderAnExactRoot) {
     const char* subkey;
   };
   for (const Case& c : {
-           Case{"HKEY_CURRENT_USER\\Software\\Pelimo", true, RegRoot::CurrentUser, "Software\\Pelimo"},
-           Case{"HKEY_LOCAL_MACHINE\\SOFTWARE\\pelimo\\Settings", true, RegRoot::LocalMachine,
+           Case{"HKEY_CURRENT_USER\\Software\\Pelimo", true, RegRoot::kCurrentUser, "Software\\Pelimo"},
+           Case{"HKEY_LOCAL_MACHINE\\SOFTWARE\\pelimo\\Settings", true, RegRoot::kLocalMachine,
                 "SOFTWARE\\pelimo\\Settings"},
-           Case{"HKEY_CLASSES_ROOT\\Pelimo.Settings", true, RegRoot::ClassesRoot, "Pelimo.Settings"},
+           Case{"HKEY_CLASSES_ROOT\\Pelimo.Settings", true, RegRoot::kClassesRoot, "Pelimo.Settings"},
            Case{"hkey_current_user\\Software\\Pelimo", false, {}, ""},
            Case{"HKEY_Current_User\\Software\\Pelimo", false, {}, ""},
            Case{"HKEY_USERS\\.DEFAULT\\Software\\Pelimo", false, {}, ""},
@@ -59,27 +59,27 @@ TEST(DeleteKeyTreeTest, DeletesEverythingBelowAndStepsOverWhatSurvives) {
   FakeRegistry registry;
   for (const char* key : {"Software\\Pelimo\\a\\deep\\deeper", "Software\\Pelimo\\b",
                           "Software\\Pelimo\\c\\x", "Software\\Pelimo\\d", "Software\\Other"}) {
-    registry.AddKey(RegRoot::CurrentUser, key);
+    registry.AddKey(RegRoot::kCurrentUser, key);
   }
   registry.undeletable.insert("software\\pelimo\\b");
   registry.undeletable.insert("software\\pelimo\\c\\x");
-  DeleteKeyTree(registry, RegRoot::CurrentUser, "Software\\Pelimo");
-  EXPECT_FALSE(registry.HasKey(RegRoot::CurrentUser, "Software\\Pelimo\\a"));
-  EXPECT_FALSE(registry.HasKey(RegRoot::CurrentUser, "Software\\Pelimo\\d"));
-  EXPECT_TRUE(registry.HasKey(RegRoot::CurrentUser, "Software\\Pelimo\\b"));
-  EXPECT_TRUE(registry.HasKey(RegRoot::CurrentUser, "Software\\Pelimo\\c\\x"));
-  EXPECT_TRUE(registry.HasKey(RegRoot::CurrentUser, "Software\\Other"));
+  DeleteKeyTree(registry, RegRoot::kCurrentUser, "Software\\Pelimo");
+  EXPECT_FALSE(registry.HasKey(RegRoot::kCurrentUser, "Software\\Pelimo\\a"));
+  EXPECT_FALSE(registry.HasKey(RegRoot::kCurrentUser, "Software\\Pelimo\\d"));
+  EXPECT_TRUE(registry.HasKey(RegRoot::kCurrentUser, "Software\\Pelimo\\b"));
+  EXPECT_TRUE(registry.HasKey(RegRoot::kCurrentUser, "Software\\Pelimo\\c\\x"));
+  EXPECT_TRUE(registry.HasKey(RegRoot::kCurrentUser, "Software\\Other"));
   EXPECT_LT(registry.deleteCalls, 20);
 
-  DeleteKeyTree(registry, RegRoot::CurrentUser, "Software\\Missing");
-  EXPECT_TRUE(registry.HasKey(RegRoot::CurrentUser, "Software\\Other"));
+  DeleteKeyTree(registry, RegRoot::kCurrentUser, "Software\\Missing");
+  EXPECT_TRUE(registry.HasKey(RegRoot::kCurrentUser, "Software\\Other"));
 }
 
 class RemovalTest : public ::testing::Test {
  protected:
   RemovalTest() {
     info = Product();
-    info.Entries = {"Pelimo.exe", "Katanuki.dll", "data.txt,sub\\data.txt", "win.hlp,W!win.hlp",
+    info.entries = {"Pelimo.exe", "Katanuki.dll", "data.txt,sub\\data.txt", "win.hlp,W!win.hlp",
                     "sys.dll,X!sys.dll", ",old.dll"};
     place = {"C:\\Program Files\\Pelimo\\", "setup.exe", "C:\\Program Files\\Pelimo\\",
              "C:\\Windows\\", "C:\\Windows\\system32\\"};
@@ -98,7 +98,7 @@ class RemovalTest : public ::testing::Test {
     files.AddFile(shell.desktop + "Pelimo.lnk", "link");
     files.AddFile(shell.startup + "Pelimo.lnk", "link");
     files.AddFile(shell.programs + "Other.lnk", "link");
-    registry.WriteString(RegRoot::LocalMachine, UninstallKeyPath("Pelimo"), "DisplayName", "Pelimo");
+    registry.WriteString(RegRoot::kLocalMachine, UninstallKeyPath("Pelimo"), "DisplayName", "Pelimo");
   }
 
   bool Remove() {
@@ -120,7 +120,7 @@ class RemovalTest : public ::testing::Test {
 };
 
 TEST_F(RemovalTest, RemovesTheProductButKeepsSystemFolderFiles) {
-  confirm.answers = {DeleteAnswer::All};
+  confirm.answers = {DeleteAnswer::kAll};
   EXPECT_TRUE(Remove());
   EXPECT_EQ(finalText, "Pelimoは正常に削除されました。");
   EXPECT_TRUE(prompts.shown.empty());
@@ -132,7 +132,7 @@ TEST_F(RemovalTest, RemovesTheProductButKeepsSystemFolderFiles) {
   EXPECT_FALSE(files.Has(shell.desktop + "Pelimo.lnk"));
   EXPECT_FALSE(files.Has(shell.startup + "Pelimo.lnk"));
   EXPECT_TRUE(files.Has(shell.programs + "Other.lnk"));
-  EXPECT_FALSE(registry.HasKey(RegRoot::LocalMachine, UninstallKeyPath("Pelimo")));
+  EXPECT_FALSE(registry.HasKey(RegRoot::kLocalMachine, UninstallKeyPath("Pelimo")));
   // Listed files go without a question; "delete all" for the first data file covers the rest.
   EXPECT_EQ(confirm.asked, std::vector<std::string>{DeleteQuestion(shell.appData + "Pelimo\\Pelm.ini")});
   // Listed files are deleted last entry first, the setup program last of all.
@@ -151,7 +151,7 @@ TEST_F(RemovalTest, LeftoversAreAskedAboutExceptHelpIndexes) {
   files.AddFile(place.installFolder + "PELIMO.GID", "help index");
   files.AddFile(place.installFolder + "readme.txt.gid", "not an index");
   // notes: No, readme.txt.gid: Yes; then the data folder: Yes to both.
-  confirm.answers = {DeleteAnswer::Yes, DeleteAnswer::No};
+  confirm.answers = {DeleteAnswer::kYes, DeleteAnswer::kNo};
   EXPECT_FALSE(Remove());
   EXPECT_FALSE(files.Has(place.installFolder + "PELIMO.GID"));
   EXPECT_FALSE(files.Has(place.installFolder + "readme.txt.gid"));
@@ -171,12 +171,12 @@ TEST_F(RemovalTest, LeftoversAreAskedAboutExceptHelpIndexes) {
 TEST_F(RemovalTest, CancelStopsOneTreeOnly) {
   files.AddFile(place.installFolder + "a\\b\\first.txt", "mine");
   files.AddFile(place.installFolder + "z.txt", "mine");
-  confirm.answers = {DeleteAnswer::Cancel, DeleteAnswer::All};
+  confirm.answers = {DeleteAnswer::kCancel, DeleteAnswer::kAll};
   EXPECT_FALSE(Remove());
   EXPECT_EQ(confirm.asked.size(), 2u) << "z.txt is never asked about";
   EXPECT_TRUE(files.Has(place.installFolder + "z.txt"));
   EXPECT_FALSE(files.Has(shell.appData + "Pelimo"));
-  EXPECT_FALSE(registry.HasKey(RegRoot::LocalMachine, UninstallKeyPath("Pelimo")));
+  EXPECT_FALSE(registry.HasKey(RegRoot::kLocalMachine, UninstallKeyPath("Pelimo")));
   EXPECT_FALSE(files.Has(shell.startup + "Pelimo.lnk"));
 }
 
@@ -190,40 +190,40 @@ TEST_F(RemovalTest, AProgramThatCannotBeDeletedStopsRemoval) {
                 "C:\\Program Files\\Pelimo\\Pelimo.exe の削除に失敗しました。"
                 "Pelimoを終了して、もう一度アンインストールをやり直してください。"}));
   EXPECT_TRUE(files.Has(place.installFolder + "setup.exe"));
-  EXPECT_TRUE(registry.HasKey(RegRoot::LocalMachine, UninstallKeyPath("Pelimo")));
+  EXPECT_TRUE(registry.HasKey(RegRoot::kLocalMachine, UninstallKeyPath("Pelimo")));
   EXPECT_TRUE(confirm.asked.empty());
 }
 
 TEST_F(RemovalTest, OtherFailedDeletionsAreReportedAndRemovalGoesOn) {
   files.inUse.insert(place.installFolder + "Katanuki.dll");
-  confirm.answers = {DeleteAnswer::All};
+  confirm.answers = {DeleteAnswer::kAll};
   EXPECT_FALSE(Remove());
   ASSERT_GE(prompts.shown.size(), 2u);
   EXPECT_EQ(prompts.shown[0], "C:\\Program Files\\Pelimo\\Katanuki.dll"
                               "の削除に失敗しました。このファイルをスキップして処理を続行します。");
   EXPECT_FALSE(files.Has(place.installFolder + "Pelimo.exe"));
-  EXPECT_FALSE(registry.HasKey(RegRoot::LocalMachine, UninstallKeyPath("Pelimo")));
+  EXPECT_FALSE(registry.HasKey(RegRoot::kLocalMachine, UninstallKeyPath("Pelimo")));
 }
 
 TEST_F(RemovalTest, RegEntriesOutsideTheProductAreRefused) {
-  info.RegKeys = {"HKEY_CURRENT_USER\\Software\\Pelimo", "hkey_current_user\\Software\\Pelimo2",
+  info.regKeys = {"HKEY_CURRENT_USER\\Software\\Pelimo", "hkey_current_user\\Software\\Pelimo2",
                   "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft", "HKEY_CLASSES_ROOT\\Pelimo.Settings"};
-  registry.AddKey(RegRoot::CurrentUser, "Software\\Pelimo\\Window");
-  registry.AddKey(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows");
-  registry.AddKey(RegRoot::ClassesRoot, "Pelimo.Settings\\shell\\open");
-  confirm.answers = {DeleteAnswer::All};
+  registry.AddKey(RegRoot::kCurrentUser, "Software\\Pelimo\\Window");
+  registry.AddKey(RegRoot::kLocalMachine, "SOFTWARE\\Microsoft\\Windows");
+  registry.AddKey(RegRoot::kClassesRoot, "Pelimo.Settings\\shell\\open");
+  confirm.answers = {DeleteAnswer::kAll};
   Remove();
-  EXPECT_FALSE(registry.HasKey(RegRoot::CurrentUser, "Software\\Pelimo"));
-  EXPECT_FALSE(registry.HasKey(RegRoot::ClassesRoot, "Pelimo.Settings"));
-  EXPECT_TRUE(registry.HasKey(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows"));
+  EXPECT_FALSE(registry.HasKey(RegRoot::kCurrentUser, "Software\\Pelimo"));
+  EXPECT_FALSE(registry.HasKey(RegRoot::kClassesRoot, "Pelimo.Settings"));
+  EXPECT_TRUE(registry.HasKey(RegRoot::kLocalMachine, "SOFTWARE\\Microsoft\\Windows"));
   EXPECT_EQ(prompts.shown, (std::vector<std::string>{"Regセクションがおかしいです。",
                                                      "Regセクションがおかしいです。"}));
 }
 
 TEST_F(RemovalTest, ARefusedEntryIsNeverDeleted) {
-  info.Entries.push_back("evil.txt,..\\..\\Windows\\win.ini");
+  info.entries.push_back("evil.txt,..\\..\\Windows\\win.ini");
   files.AddFile("C:\\Windows\\win.ini", "precious");
-  confirm.answers = {DeleteAnswer::All};
+  confirm.answers = {DeleteAnswer::kAll};
   Remove();
   EXPECT_EQ(files.Content("C:\\Windows\\win.ini"), "precious");
 }

@@ -18,12 +18,12 @@ TEST(SetupInfoTest, ReadsTheProductFromShiftJis) {
   ASSERT_TRUE(info);
   EXPECT_EQ(info->Title, "ペリモ 通知");
   EXPECT_EQ(info->Folder, "Pelimo");
-  EXPECT_TRUE(info->Resident);
+  EXPECT_TRUE(info->resident);
   EXPECT_EQ(info->Open, "お読みください.txt");
   // Counting stops at the first missing number: entry 4 is never seen.
-  EXPECT_EQ(info->Entries, (std::vector<std::string>{"Pelimo.exe,Pelimo.exe,/min", ",古い.dll"}));
-  EXPECT_EQ(info->Groups, (std::vector<std::string>{"ペリモ,Pelimo.exe"}));
-  EXPECT_EQ(info->RegKeys, (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Pelimo"}));
+  EXPECT_EQ(info->entries, (std::vector<std::string>{"Pelimo.exe,Pelimo.exe,/min", ",古い.dll"}));
+  EXPECT_EQ(info->groups, (std::vector<std::string>{"ペリモ,Pelimo.exe"}));
+  EXPECT_EQ(info->regKeys, (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Pelimo"}));
 }
 
 TEST(SetupInfoTest, TitleAndFolderAreRequired) {
@@ -40,7 +40,7 @@ TEST(SetupInfoTest, ResidentOnlyWhenTheValueStartsWithOne) {
            {"TSR=yes\r\n", false}}) {
     const auto info = ParseSetupInfo("[Install]\r\nTitle=T\r\nFolder=F\r\n" + tsr);
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->Resident, resident) << tsr;
+    EXPECT_EQ(info->resident, resident) << tsr;
   }
 }
 
@@ -102,17 +102,17 @@ TEST(SetupCommandLineTest, FirstCharacterDecides) {
     const char* path;
   };
   for (const Case& c : {
-           Case{"", SetupMode::Install, ""},
-           Case{"/r", SetupMode::Launch, ""},
-           Case{"R", SetupMode::Launch, ""},
-           Case{"  /remove", SetupMode::Launch, ""},
-           Case{"x C:\\Program Files\\Pelimo\\setup.exe", SetupMode::Uninstall,
+           Case{"", SetupMode::kInstall, ""},
+           Case{"/r", SetupMode::kLaunch, ""},
+           Case{"R", SetupMode::kLaunch, ""},
+           Case{"  /remove", SetupMode::kLaunch, ""},
+           Case{"x C:\\Program Files\\Pelimo\\setup.exe", SetupMode::kUninstall,
                 "C:\\Program Files\\Pelimo\\setup.exe"},
-           Case{"/x \"C:\\A B\\setup.exe\"", SetupMode::Uninstall, "C:\\A B\\setup.exe"},
+           Case{"/x \"C:\\A B\\setup.exe\"", SetupMode::kUninstall, "C:\\A B\\setup.exe"},
            // Without a path there is nothing to remove: the wizard it is.
-           Case{"x", SetupMode::Install, ""},
-           Case{"x   ", SetupMode::Install, ""},
-           Case{"/q", SetupMode::Install, ""},
+           Case{"x", SetupMode::kInstall, ""},
+           Case{"x   ", SetupMode::kInstall, ""},
+           Case{"/q", SetupMode::kInstall, ""},
        }) {
     const SetupCommand command = ParseSetupCommandLine(c.line);
     EXPECT_EQ(command.mode, c.mode) << c.line;

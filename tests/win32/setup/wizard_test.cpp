@@ -98,8 +98,8 @@ class SetupWineTest : public ::testing::Test {
   }
 
   ~SetupWineTest() override {
-    pelimo::setup::DeleteKeyTree(registry_, RegRoot::LocalMachine, UninstallKeyPath(folder_));
-    pelimo::setup::DeleteKeyTree(registry_, RegRoot::CurrentUser, "Software\\" + folder_);
+    pelimo::setup::DeleteKeyTree(registry_, RegRoot::kLocalMachine, UninstallKeyPath(folder_));
+    pelimo::setup::DeleteKeyTree(registry_, RegRoot::kCurrentUser, "Software\\" + folder_);
   }
 
   void WriteInf(const std::string& extra) {
@@ -122,7 +122,7 @@ class SetupWineTest : public ::testing::Test {
   }
 
   std::string Uninstall(const std::string& name) {
-    return registry_.ReadString(RegRoot::LocalMachine, UninstallKeyPath(folder_), name)
+    return registry_.ReadString(RegRoot::kLocalMachine, UninstallKeyPath(folder_), name)
         .value_or("<missing>");
   }
 
@@ -366,9 +366,9 @@ TEST_F(SetupWineTest, AnEntryLeavingTheInstallFolderCopiesNothing) {
 
 TEST_F(SetupWineTest, RegKeysAreDeletedOnlyUnderTheProductsOwnKeys) {
   const std::string own = "Software\\" + folder_;
-  registry_.WriteString(RegRoot::CurrentUser, own + "\\Window\\Deep", "v", "1");
-  registry_.WriteString(RegRoot::CurrentUser, own + "\\Other", "v", "1");
-  registry_.WriteString(RegRoot::CurrentUser, "Software\\Wine\\" + folder_ + "Probe", "v", "1");
+  registry_.WriteString(RegRoot::kCurrentUser, own + "\\Window\\Deep", "v", "1");
+  registry_.WriteString(RegRoot::kCurrentUser, own + "\\Other", "v", "1");
+  registry_.WriteString(RegRoot::kCurrentUser, "Software\\Wine\\" + folder_ + "Probe", "v", "1");
   WriteInf("1=Pelimo.exe\r\n[Reg]\r\n1=HKEY_CURRENT_USER\\" + own +
            "\r\n2=hkey_current_user\\" + own + "\r\n3=HKEY_CURRENT_USER\\Software\\Wine\r\n"
            "4=HKEY_CURRENT_USER\r\n");
@@ -376,15 +376,15 @@ TEST_F(SetupWineTest, RegKeysAreDeletedOnlyUnderTheProductsOwnKeys) {
   product.place.installFolder = root_.path() + "Program Files\\Nothing\\";
   pelimo::setup::test::RecordingPrompts prompts;
   class AlwaysNo : public DeleteConfirmation {
-    DeleteAnswer Ask(const std::string&) override { return DeleteAnswer::No; }
+    DeleteAnswer Ask(const std::string&) override { return DeleteAnswer::kNo; }
   } no;
   Removal removal(product.info, product.place, product.shell, files_, registry_, links_, prompts, no);
   removal.RemoveInstallation();
-  EXPECT_EQ(registry_.ReadString(RegRoot::CurrentUser, own + "\\Other", "v"), std::nullopt);
-  EXPECT_EQ(registry_.ReadString(RegRoot::CurrentUser, "Software\\Wine\\" + folder_ + "Probe", "v"),
+  EXPECT_EQ(registry_.ReadString(RegRoot::kCurrentUser, own + "\\Other", "v"), std::nullopt);
+  EXPECT_EQ(registry_.ReadString(RegRoot::kCurrentUser, "Software\\Wine\\" + folder_ + "Probe", "v"),
             "1");
   EXPECT_EQ(prompts.shown, (std::vector<std::string>(3, "Regセクションがおかしいです。")));
-  DeleteKeyTree(registry_, RegRoot::CurrentUser, "Software\\Wine\\" + folder_ + "Probe");
+  DeleteKeyTree(registry_, RegRoot::kCurrentUser, "Software\\Wine\\" + folder_ + "Probe");
 }
 
 TEST_F(SetupWineTest, DeleteAtRebootIsRecordedBySystem) {
