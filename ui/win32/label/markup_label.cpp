@@ -41,7 +41,7 @@ bool MarkupLabel::SetFont(const std::wstring& face, int pixelHeight) {
 }
 
 void MarkupLabel::SetColours(COLORREF text, COLORREF background) {
-  text_colour_ = text;
+  textColour_ = text;
   background_ = background;
   if (hwnd() != nullptr) ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
@@ -61,7 +61,7 @@ void MarkupLabel::Relayout() {
   GdiFontMetrics metrics(screen.get(), *fonts_);
   list_ = markup::LayoutMarkup(markup_, metrics);
   hoveredAnchor_ = -1;
-  pressed_anchor_ = -1;
+  pressedAnchor_ = -1;
   if (hwnd() != nullptr) {
     ::SetWindowPos(hwnd(), nullptr, 0, 0, list_.width, list_.height,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -71,7 +71,7 @@ void MarkupLabel::Relayout() {
 
 void MarkupLabel::PaintTo(HDC dc, int originX, int originY) {
   LabelPaint paint;
-  paint.text = text_colour_;
+  paint.text = textColour_;
   paint.hoveredAnchor = hoveredAnchor_;
   paint.icons = icons_;
   PaintDisplayList(dc, list_, *fonts_, paint, originX, originY);
@@ -124,17 +124,17 @@ void MarkupLabel::SetHovered(int anchor) {
 }
 
 void MarkupLabel::OnMouseMove(POINT point) {
-  if (!tracking_leave_) {
+  if (!trackingLeave_) {
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd(), 0};
-    tracking_leave_ = ::TrackMouseEvent(&track) != FALSE;
+    trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
   }
   SetHovered(markup::AnchorAt(list_, point.x, point.y));
 }
 
 void MarkupLabel::OnButtonUp(MouseButton button, POINT point) {
   const HWND self = hwnd();
-  const int pressed = pressed_anchor_;
-  pressed_anchor_ = -1;
+  const int pressed = pressedAnchor_;
+  pressedAnchor_ = -1;
   if (button == MouseButton::kLeft && pressed >= 0) {
     const int anchor = markup::AnchorAt(list_, point.x, point.y);
     if (anchor == pressed && anchor < static_cast<int>(list_.hrefs.size())) {
@@ -162,7 +162,7 @@ LRESULT MarkupLabel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       OnMouseMove(point);
       return 0;
     case WM_MOUSELEAVE:
-      tracking_leave_ = false;
+      trackingLeave_ = false;
       SetHovered(-1);
       return 0;
     case WM_SETCURSOR:
@@ -173,7 +173,7 @@ LRESULT MarkupLabel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      pressed_anchor_ = markup::AnchorAt(list_, point.x, point.y);
+      pressedAnchor_ = markup::AnchorAt(list_, point.x, point.y);
       return 0;
     case WM_LBUTTONUP:
       OnButtonUp(MouseButton::kLeft, point);

@@ -70,7 +70,7 @@ class MarkupLabel : public Window {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  void OnWindowGone() override { tracking_leave_ = false; }
+  void OnWindowGone() override { trackingLeave_ = false; }
 
  private:
   void Relayout();
@@ -83,14 +83,14 @@ class MarkupLabel : public Window {
 
   std::unique_ptr<LabelFonts> fonts_;
   const IconStrip* icons_ = nullptr;
-  COLORREF text_colour_ = RGB(0, 0, 0);
+  COLORREF textColour_ = RGB(0, 0, 0);
   COLORREF background_ = kTransparentBackground;
   HCURSOR cursor_ = ::LoadCursorW(nullptr, IDC_ARROW);
   std::string markup_;
   markup::DisplayList list_;
   int hoveredAnchor_ = -1;
-  int pressed_anchor_ = -1;
-  bool tracking_leave_ = false;
+  int pressedAnchor_ = -1;
+  bool trackingLeave_ = false;
 };
 
 }  // namespace pelimo::win32
