@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NoFilesSystem system;
   Settings first;
   Ini_Read(ini, true, first, folders, system);
-  Require(!first.FileUnreadable);
+  Require(!first.fileUnreadable);
 
   if (!FindUnstorableSetting(first)) {
     Require(Ini_Write(ini, first, first.App.Left, folder).ok());

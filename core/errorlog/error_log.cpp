@@ -18,10 +18,10 @@ constexpr std::array<std::string_view, 7> kWeekdayLong = {
 
 // 0 = Sunday (Sakamoto's method, proleptic Gregorian calendar).
 int DayOfWeek(int y, int m, int d) {
-  static constexpr int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  static constexpr int kOffsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
   if (m < 1 || m > 12) return 0;
   if (m < 3) y -= 1;
-  const int w = (y + y / 4 - y / 100 + y / 400 + offsets[m - 1] + d) % 7;
+  const int w = (y + y / 4 - y / 100 + y / 400 + kOffsets[m - 1] + d) % 7;
   return w < 0 ? w + 7 : w;
 }
 

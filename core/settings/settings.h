@@ -108,7 +108,7 @@ struct Settings {
   // Not a setting: these values are defaults that stand in for a settings file that exists
   // but could not be read. Saving them would overwrite the user's accounts, so Ini_Write
   // refuses; the next successful load clears it.
-  bool FileUnreadable = false;
+  bool fileUnreadable = false;
 
   // Accounts are numbered 1 to 6 everywhere in the program.
   AccountSettings& Account(int number) { return Accounts.at(static_cast<std::size_t>(number - 1)); }

@@ -14,7 +14,7 @@
 namespace pelimo {
 namespace {
 
-enum class Kind { Text, Integer, Color, Password, Version };
+enum class Kind { kText, kInteger, kColor, kPassword, kVersion };
 
 // One key of the file and the field it maps to. Exactly one member pointer is set, matching
 // the kind (none for the "Version" marker).
@@ -30,19 +30,19 @@ struct Field {
 
 template <class R>
 constexpr Field<R> TextKey(const char* key, std::string R::*m) {
-  return {key, Kind::Text, m, nullptr, nullptr};
+  return {key, Kind::kText, m, nullptr, nullptr};
 }
 template <class R>
 constexpr Field<R> PasswordKey(const char* key, std::string R::*m) {
-  return {key, Kind::Password, m, nullptr, nullptr};
+  return {key, Kind::kPassword, m, nullptr, nullptr};
 }
 template <class R>
 constexpr Field<R> IntKey(const char* key, std::int32_t R::*m, bool alwaysNumbered = false) {
-  return {key, Kind::Integer, nullptr, m, nullptr, alwaysNumbered};
+  return {key, Kind::kInteger, nullptr, m, nullptr, alwaysNumbered};
 }
 template <class R>
 constexpr Field<R> ColorKey(const char* key, ColorValue R::*m) {
-  return {key, Kind::Color, nullptr, nullptr, m};
+  return {key, Kind::kColor, nullptr, nullptr, m};
 }
 
 using A = AccountSettings;
@@ -100,7 +100,7 @@ constexpr std::array kAppFields = {
     IntKey<S>("NoSetuzoku", &S::NoSetuzoku),
     IntKey<S>("MostTop", &S::MostTop),
     IntKey<S>("MostTopFukidasi", &S::MostTopFukidasi),
-    Field<S>{"Version", Kind::Version},
+    Field<S>{"Version", Kind::kVersion},
     IntKey<S>("Trans", &S::Trans),
     IntKey<S>("Anime", &S::Anime),
     IntKey<S>("Schedule", &S::Schedule),
@@ -135,20 +135,20 @@ void ReadField(const ProfileDocument& doc, const Field<R>& field, int accountNum
   // a password over about 1,530 bytes would lose its closing mark and read back as the
   // stored text itself. It is written whole, so it is read whole.
   const auto raw = doc.Read(kSettingsSection, key,
-                            field.kind == Kind::Password ? std::string::npos
+                            field.kind == Kind::kPassword ? std::string::npos
                                                          : kMaxProfileValueBytes);
   if (!raw) return;
   switch (field.kind) {
-    case Kind::Text:
+    case Kind::kText:
       record.*field.text = Cp932ToUtf8(*raw);
       break;
-    case Kind::Password:
+    case Kind::kPassword:
       record.*field.text = UnscramblePassword(Cp932ToUtf8(*raw));
       break;
-    case Kind::Integer:
+    case Kind::kInteger:
       if (const auto n = ParseSettingsInteger(*raw)) record.*field.integer = *n;
       break;
-    case Kind::Color:
+    case Kind::kColor:
       if (const auto c = ColorFromText(*raw)) {
         record.*field.color = *c;
       } else {
@@ -156,7 +156,7 @@ void ReadField(const ProfileDocument& doc, const Field<R>& field, int accountNum
                            "」は色として読めません。既定の色を使います");
       }
       break;
-    case Kind::Version:
+    case Kind::kVersion:
       break;
   }
 }
@@ -167,19 +167,19 @@ void WriteField(ProfileDocument& doc, const Field<R>& field, int accountNumber, 
   const std::string key = KeyOf(field, accountNumber);
   std::string value;
   switch (field.kind) {
-    case Kind::Text:
+    case Kind::kText:
       value = Utf8ToCp932(record.*field.text);
       break;
-    case Kind::Password:
+    case Kind::kPassword:
       value = ScramblePassword(record.*field.text);
       break;
-    case Kind::Integer:
+    case Kind::kInteger:
       value = std::to_string(record.*field.integer);
       break;
-    case Kind::Color:
+    case Kind::kColor:
       value = ColorToText(record.*field.color);
       break;
-    case Kind::Version:
+    case Kind::kVersion:
       value = kProgramVersion;
       break;
   }
@@ -244,7 +244,7 @@ std::vector<std::string> SettingsKeysInWriteOrder() {
 std::optional<UnstorableSetting> FindUnstorableSetting(const Settings& settings) {
   const auto check = [](const auto& field, int number,
                         const auto& record) -> std::optional<UnstorableSetting> {
-    if (field.kind != Kind::Text && field.kind != Kind::Password) return std::nullopt;
+    if (field.kind != Kind::kText && field.kind != Kind::kPassword) return std::nullopt;
     const auto missing = FirstCharWithoutCp932Form(record.*field.text);
     if (!missing) return std::nullopt;
     return UnstorableSetting{KeyOf(field, number), number, *missing};
@@ -319,7 +319,7 @@ SettingsLoadResult Ini_Read(const std::string& fileName, bool conversionAllowed,
   ApplyFileFallbacks(app, folders, system);
   result.mailTimerIntervalMs = MailIntervalMs(app);
 
-  loaded.FileUnreadable = unreadable;
+  loaded.fileUnreadable = unreadable;
   settings = std::move(loaded);
   return result;
 }
@@ -327,7 +327,7 @@ SettingsLoadResult Ini_Read(const std::string& fileName, bool conversionAllowed,
 SettingsSaveResult Ini_Write(const std::string& fileName, const Settings& settings,
                              std::int32_t windowLeft, const std::string& dataFolder) {
   SettingsSaveResult result;
-  if (settings.FileUnreadable) {
+  if (settings.fileUnreadable) {
     result = {FileErrorKind::kRefused,
               fileName + " は読み込めなかったため、保存しません（既定の設定で上書きしないため）"};
   } else if (auto doc = LoadDocument(fileName); doc.ok()) {
@@ -355,7 +355,7 @@ SettingsSaveResult WriteLeftSetting(const std::string& fileName, std::int32_t le
 namespace {
 
 struct ConvertedFile {
-  LegacyConversion kind = LegacyConversion::None;
+  LegacyConversion kind = LegacyConversion::kNone;
   std::string bytes;  // the converted file; empty for None
 };
 
@@ -363,7 +363,7 @@ ConvertedFile ConvertLegacyBytes(const std::string& bytes) {
   ProfileDocument doc(bytes);
   const auto left = doc.Read(kSettingsSection, "Left");
   const auto version = doc.Read(kSettingsSection, "Version");
-  if (!left || left->empty()) return {LegacyConversion::WholeFile, XorWholeSettingsFile(bytes)};
+  if (!left || left->empty()) return {LegacyConversion::kWholeFile, XorWholeSettingsFile(bytes)};
   if (version && !version->empty()) return {};
 
   for (int n = 1; n <= kAccountCount; ++n) {
@@ -377,7 +377,7 @@ ConvertedFile ConvertLegacyBytes(const std::string& bytes) {
               plain.empty() ? std::string() : "<" + Base64Encode(ScrambleBytes(plain)) + ">");
   }
   doc.Write(kSettingsSection, "Version", kProgramVersion);
-  return {LegacyConversion::Passwords, doc.Bytes()};
+  return {LegacyConversion::kPasswords, doc.Bytes()};
 }
 
 }  // namespace
@@ -391,7 +391,7 @@ ConvertedSettingsFile ConvertLegacySettingsAndRead(const std::string& fileName) 
   auto read = ReadDataFile(fileName);
   if (!read.ok()) {
     if (read.status().kind() != FileErrorKind::kMissing) {
-      out.result = {LegacyConversion::None, false, read.status().reason(), true};
+      out.result = {LegacyConversion::kNone, false, read.status().reason(), true};
     }
     return out;
   }
@@ -400,7 +400,7 @@ ConvertedSettingsFile ConvertLegacySettingsAndRead(const std::string& fileName) 
   std::string bytes = SettingsFileText(std::move(*read));
   ConvertedFile converted = ConvertLegacyBytes(bytes);
   out.result.kind = converted.kind;
-  if (converted.kind == LegacyConversion::None) {
+  if (converted.kind == LegacyConversion::kNone) {
     out.bytes = std::move(bytes);
     return out;
   }

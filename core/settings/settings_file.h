@@ -50,7 +50,7 @@ using SettingsSaveResult = FileStatus;
 // Fills `settings` from the file, every field absent from it taking its default; a missing
 // file gives all defaults and creates nothing. A file that exists but cannot be read also
 // gives the defaults, with a warning, and marks `settings` so that no save replaces the
-// user's file with them (Settings::FileUnreadable). With `conversionAllowed` older file forms are
+// user's file with them (Settings::fileUnreadable). With `conversionAllowed` older file forms are
 // converted in place first (ConvertLegacySettings). Then: a stored Left of 32767 is 100 on a
 // one-monitor system; GazouPath, Sound and Sound2 naming missing files fall back to
 // ProgramFolder + "Gazou.bmp" and the system sounds of WindowsFolder + "Media\".
@@ -88,13 +88,13 @@ std::optional<UnstorableSetting> FindUnstorableSetting(const Settings& settings)
 std::string UnstorableSettingMessage(const UnstorableSetting& setting);
 
 enum class LegacyConversion {
-  None,       // current form, or no file
-  WholeFile,  // the file had no readable "Left": every byte was XORed back
-  Passwords,  // "Version" was missing: the one-byte password form was converted
+  kNone,       // current form, or no file
+  kWholeFile,  // the file had no readable "Left": every byte was XORed back
+  kPasswords,  // "Version" was missing: the one-byte password form was converted
 };
 
 struct LegacyConversionResult {
-  LegacyConversion kind = LegacyConversion::None;
+  LegacyConversion kind = LegacyConversion::kNone;
   bool ok = true;
   std::string error;
   bool unreadable = false;  // the file exists but could not be read at all

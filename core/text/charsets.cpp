@@ -22,7 +22,7 @@ namespace {
 
 #include "core/text/sbcs_tables.inc"
 
-enum class Family { Utf8, Ascii, Cp932, EucJp, Iso2022Jp, SingleByte };
+enum class Family { kUtf8, kAscii, kCp932, kEucJp, kIso2022Jp, kSingleByte };
 
 struct Charset {
   const char* key;  // lower case, without the ignored punctuation
@@ -31,93 +31,93 @@ struct Charset {
 };
 
 constexpr Charset kCharsets[] = {
-    {"utf8", Family::Utf8},
-    {"unicode11utf8", Family::Utf8},
-    {"usascii", Family::Ascii},
-    {"ascii", Family::Ascii},
-    {"ansix341968", Family::Ascii},
-    {"iso646us", Family::Ascii},
-    {"csascii", Family::Ascii},
-    {"us", Family::Ascii},
+    {"utf8", Family::kUtf8},
+    {"unicode11utf8", Family::kUtf8},
+    {"usascii", Family::kAscii},
+    {"ascii", Family::kAscii},
+    {"ansix341968", Family::kAscii},
+    {"iso646us", Family::kAscii},
+    {"csascii", Family::kAscii},
+    {"us", Family::kAscii},
     // Plain Shift_JIS is read as CP932: the mail that says Shift_JIS comes from Windows and
     // uses its extension rows all the same.
-    {"shiftjis", Family::Cp932},
-    {"sjis", Family::Cp932},
-    {"xsjis", Family::Cp932},
-    {"csshiftjis", Family::Cp932},
-    {"mskanji", Family::Cp932},
-    {"cp932", Family::Cp932},
-    {"ms932", Family::Cp932},
-    {"windows31j", Family::Cp932},
-    {"cswindows31j", Family::Cp932},
-    {"xmscp932", Family::Cp932},
-    {"windows932", Family::Cp932},
-    {"eucjp", Family::EucJp},
-    {"xeucjp", Family::EucJp},
-    {"cseucpkdfmtjapanese", Family::EucJp},
-    {"eucjpms", Family::EucJp},
-    {"cp51932", Family::EucJp},
-    {"iso2022jp", Family::Iso2022Jp},
-    {"csiso2022jp", Family::Iso2022Jp},
-    {"iso2022jp1", Family::Iso2022Jp},
-    {"iso2022jp2", Family::Iso2022Jp},
-    {"csiso2022jp2", Family::Iso2022Jp},
-    {"iso88591", Family::SingleByte, kIso8859_1},
-    {"latin1", Family::SingleByte, kIso8859_1},
-    {"iso88592", Family::SingleByte, kIso8859_2},
-    {"latin2", Family::SingleByte, kIso8859_2},
-    {"iso88593", Family::SingleByte, kIso8859_3},
-    {"latin3", Family::SingleByte, kIso8859_3},
-    {"iso88594", Family::SingleByte, kIso8859_4},
-    {"latin4", Family::SingleByte, kIso8859_4},
-    {"iso88595", Family::SingleByte, kIso8859_5},
-    {"cyrillic", Family::SingleByte, kIso8859_5},
-    {"iso88596", Family::SingleByte, kIso8859_6},
-    {"arabic", Family::SingleByte, kIso8859_6},
-    {"iso88597", Family::SingleByte, kIso8859_7},
-    {"greek", Family::SingleByte, kIso8859_7},
-    {"iso88598", Family::SingleByte, kIso8859_8},
-    {"iso88598i", Family::SingleByte, kIso8859_8},
-    {"iso88598e", Family::SingleByte, kIso8859_8},
-    {"hebrew", Family::SingleByte, kIso8859_8},
-    {"iso88599", Family::SingleByte, kIso8859_9},
-    {"latin5", Family::SingleByte, kIso8859_9},
-    {"iso885910", Family::SingleByte, kIso8859_10},
-    {"latin6", Family::SingleByte, kIso8859_10},
-    {"iso885911", Family::SingleByte, kIso8859_11},
-    {"tis620", Family::SingleByte, kIso8859_11},
-    {"iso885913", Family::SingleByte, kIso8859_13},
-    {"latin7", Family::SingleByte, kIso8859_13},
-    {"iso885914", Family::SingleByte, kIso8859_14},
-    {"latin8", Family::SingleByte, kIso8859_14},
-    {"iso885915", Family::SingleByte, kIso8859_15},
-    {"latin9", Family::SingleByte, kIso8859_15},
-    {"iso885916", Family::SingleByte, kIso8859_16},
-    {"latin10", Family::SingleByte, kIso8859_16},
-    {"windows1250", Family::SingleByte, kWindows1250},
-    {"cp1250", Family::SingleByte, kWindows1250},
-    {"xcp1250", Family::SingleByte, kWindows1250},
-    {"windows1251", Family::SingleByte, kWindows1251},
-    {"cp1251", Family::SingleByte, kWindows1251},
-    {"xcp1251", Family::SingleByte, kWindows1251},
-    {"windows1252", Family::SingleByte, kWindows1252},
-    {"cp1252", Family::SingleByte, kWindows1252},
-    {"xcp1252", Family::SingleByte, kWindows1252},
-    {"windows1253", Family::SingleByte, kWindows1253},
-    {"cp1253", Family::SingleByte, kWindows1253},
-    {"windows1254", Family::SingleByte, kWindows1254},
-    {"cp1254", Family::SingleByte, kWindows1254},
-    {"windows1255", Family::SingleByte, kWindows1255},
-    {"cp1255", Family::SingleByte, kWindows1255},
-    {"windows1256", Family::SingleByte, kWindows1256},
-    {"cp1256", Family::SingleByte, kWindows1256},
-    {"windows1257", Family::SingleByte, kWindows1257},
-    {"cp1257", Family::SingleByte, kWindows1257},
-    {"windows1258", Family::SingleByte, kWindows1258},
-    {"cp1258", Family::SingleByte, kWindows1258},
-    {"koi8r", Family::SingleByte, kKoi8R},
-    {"cskoi8r", Family::SingleByte, kKoi8R},
-    {"koi8u", Family::SingleByte, kKoi8U},
+    {"shiftjis", Family::kCp932},
+    {"sjis", Family::kCp932},
+    {"xsjis", Family::kCp932},
+    {"csshiftjis", Family::kCp932},
+    {"mskanji", Family::kCp932},
+    {"cp932", Family::kCp932},
+    {"ms932", Family::kCp932},
+    {"windows31j", Family::kCp932},
+    {"cswindows31j", Family::kCp932},
+    {"xmscp932", Family::kCp932},
+    {"windows932", Family::kCp932},
+    {"eucjp", Family::kEucJp},
+    {"xeucjp", Family::kEucJp},
+    {"cseucpkdfmtjapanese", Family::kEucJp},
+    {"eucjpms", Family::kEucJp},
+    {"cp51932", Family::kEucJp},
+    {"iso2022jp", Family::kIso2022Jp},
+    {"csiso2022jp", Family::kIso2022Jp},
+    {"iso2022jp1", Family::kIso2022Jp},
+    {"iso2022jp2", Family::kIso2022Jp},
+    {"csiso2022jp2", Family::kIso2022Jp},
+    {"iso88591", Family::kSingleByte, kIso8859_1},
+    {"latin1", Family::kSingleByte, kIso8859_1},
+    {"iso88592", Family::kSingleByte, kIso8859_2},
+    {"latin2", Family::kSingleByte, kIso8859_2},
+    {"iso88593", Family::kSingleByte, kIso8859_3},
+    {"latin3", Family::kSingleByte, kIso8859_3},
+    {"iso88594", Family::kSingleByte, kIso8859_4},
+    {"latin4", Family::kSingleByte, kIso8859_4},
+    {"iso88595", Family::kSingleByte, kIso8859_5},
+    {"cyrillic", Family::kSingleByte, kIso8859_5},
+    {"iso88596", Family::kSingleByte, kIso8859_6},
+    {"arabic", Family::kSingleByte, kIso8859_6},
+    {"iso88597", Family::kSingleByte, kIso8859_7},
+    {"greek", Family::kSingleByte, kIso8859_7},
+    {"iso88598", Family::kSingleByte, kIso8859_8},
+    {"iso88598i", Family::kSingleByte, kIso8859_8},
+    {"iso88598e", Family::kSingleByte, kIso8859_8},
+    {"hebrew", Family::kSingleByte, kIso8859_8},
+    {"iso88599", Family::kSingleByte, kIso8859_9},
+    {"latin5", Family::kSingleByte, kIso8859_9},
+    {"iso885910", Family::kSingleByte, kIso8859_10},
+    {"latin6", Family::kSingleByte, kIso8859_10},
+    {"iso885911", Family::kSingleByte, kIso8859_11},
+    {"tis620", Family::kSingleByte, kIso8859_11},
+    {"iso885913", Family::kSingleByte, kIso8859_13},
+    {"latin7", Family::kSingleByte, kIso8859_13},
+    {"iso885914", Family::kSingleByte, kIso8859_14},
+    {"latin8", Family::kSingleByte, kIso8859_14},
+    {"iso885915", Family::kSingleByte, kIso8859_15},
+    {"latin9", Family::kSingleByte, kIso8859_15},
+    {"iso885916", Family::kSingleByte, kIso8859_16},
+    {"latin10", Family::kSingleByte, kIso8859_16},
+    {"windows1250", Family::kSingleByte, kWindows1250},
+    {"cp1250", Family::kSingleByte, kWindows1250},
+    {"xcp1250", Family::kSingleByte, kWindows1250},
+    {"windows1251", Family::kSingleByte, kWindows1251},
+    {"cp1251", Family::kSingleByte, kWindows1251},
+    {"xcp1251", Family::kSingleByte, kWindows1251},
+    {"windows1252", Family::kSingleByte, kWindows1252},
+    {"cp1252", Family::kSingleByte, kWindows1252},
+    {"xcp1252", Family::kSingleByte, kWindows1252},
+    {"windows1253", Family::kSingleByte, kWindows1253},
+    {"cp1253", Family::kSingleByte, kWindows1253},
+    {"windows1254", Family::kSingleByte, kWindows1254},
+    {"cp1254", Family::kSingleByte, kWindows1254},
+    {"windows1255", Family::kSingleByte, kWindows1255},
+    {"cp1255", Family::kSingleByte, kWindows1255},
+    {"windows1256", Family::kSingleByte, kWindows1256},
+    {"cp1256", Family::kSingleByte, kWindows1256},
+    {"windows1257", Family::kSingleByte, kWindows1257},
+    {"cp1257", Family::kSingleByte, kWindows1257},
+    {"windows1258", Family::kSingleByte, kWindows1258},
+    {"cp1258", Family::kSingleByte, kWindows1258},
+    {"koi8r", Family::kSingleByte, kKoi8R},
+    {"cskoi8r", Family::kSingleByte, kKoi8R},
+    {"koi8u", Family::kSingleByte, kKoi8U},
 };
 
 // Long enough for every key above; a longer label cannot be one of them.
@@ -217,9 +217,9 @@ std::string EucJpToUtf8(std::string_view bytes) {
 // JIS X 0201 Roman is read as ASCII: Japanese Windows shows the backslash as a yen sign anyway,
 // and U+00A5 / U+203E would turn into "?" in our CP932 files.
 std::string Iso2022JpToUtf8(std::string_view bytes) {
-  enum class Mode { Ascii, Kana, Jis0208, Undecodable };
-  Mode mode = Mode::Ascii;
-  Mode beforeShiftOut = Mode::Ascii;
+  enum class Mode { kAscii, kKana, kJis0208, kUndecodable };
+  Mode mode = Mode::kAscii;
+  Mode beforeShiftOut = Mode::kAscii;
   const char16_t* g2 = nullptr;
 
   std::string out;
@@ -235,12 +235,12 @@ std::string Iso2022JpToUtf8(std::string_view bytes) {
     Mode mode;
   };
   static constexpr Designation kDesignations[] = {
-      {"\x1B(B", Mode::Ascii},          {"\x1B(J", Mode::Ascii},
-      {"\x1B(I", Mode::Kana},           {"\x1B$@", Mode::Jis0208},
-      {"\x1B$B", Mode::Jis0208},        {"\x1B$(B", Mode::Jis0208},
-      {"\x1B$(Q", Mode::Jis0208},       {"\x1B$(O", Mode::Jis0208},
-      {"\x1B$(D", Mode::Undecodable},   {"\x1B$A", Mode::Undecodable},
-      {"\x1B$(C", Mode::Undecodable},   {"\x1B$(P", Mode::Undecodable},
+      {"\x1B(B", Mode::kAscii},          {"\x1B(J", Mode::kAscii},
+      {"\x1B(I", Mode::kKana},           {"\x1B$@", Mode::kJis0208},
+      {"\x1B$B", Mode::kJis0208},        {"\x1B$(B", Mode::kJis0208},
+      {"\x1B$(Q", Mode::kJis0208},       {"\x1B$(O", Mode::kJis0208},
+      {"\x1B$(D", Mode::kUndecodable},   {"\x1B$A", Mode::kUndecodable},
+      {"\x1B$(C", Mode::kUndecodable},   {"\x1B$(P", Mode::kUndecodable},
   };
 
   for (std::size_t pos = 0; pos < bytes.size();) {
@@ -268,10 +268,10 @@ std::string Iso2022JpToUtf8(std::string_view bytes) {
       continue;
     }
     if (b == 0x0E || b == 0x0F) {
-      if (b == 0x0E && mode != Mode::Kana) {
+      if (b == 0x0E && mode != Mode::kKana) {
         beforeShiftOut = mode;
-        mode = Mode::Kana;
-      } else if (b == 0x0F && mode == Mode::Kana) {
+        mode = Mode::kKana;
+      } else if (b == 0x0F && mode == Mode::kKana) {
         mode = beforeShiftOut;
       }
       ++pos;
@@ -283,13 +283,13 @@ std::string Iso2022JpToUtf8(std::string_view bytes) {
       ++pos;
       continue;
     }
-    if (b < 0x21 || b == 0x7F || mode == Mode::Ascii) {
+    if (b < 0x21 || b == 0x7F || mode == Mode::kAscii) {
       // Controls and spaces pass in every mode, so a line break inside a kanji run stays one.
       out += static_cast<char>(b);
       ++pos;
       continue;
     }
-    if (mode == Mode::Kana) {
+    if (mode == Mode::kKana) {
       AppendOrReplace(out, b <= 0x5F ? 0xFF61 + (b - 0x21) : 0);
       ++pos;
       continue;
@@ -300,7 +300,7 @@ std::string Iso2022JpToUtf8(std::string_view bytes) {
       ++pos;
       continue;
     }
-    AppendOrReplace(out, mode == Mode::Jis0208 ? JisToUnicode(b, b2) : 0);
+    AppendOrReplace(out, mode == Mode::kJis0208 ? JisToUnicode(b, b2) : 0);
     pos += 2;
   }
   return out;
@@ -310,17 +310,17 @@ std::optional<std::string> DecodeCharsetToUtf8(std::string_view charset, std::st
   const Charset* c = FindCharset(charset);
   if (c == nullptr) return std::nullopt;
   switch (c->family) {
-    case Family::Utf8:
+    case Family::kUtf8:
       return Utf8ToCleanUtf8(bytes);
-    case Family::Ascii:
+    case Family::kAscii:
       return SingleByteToUtf8(bytes, nullptr);
-    case Family::Cp932:
+    case Family::kCp932:
       return Cp932ToUtf8(bytes);
-    case Family::EucJp:
+    case Family::kEucJp:
       return EucJpToUtf8(bytes);
-    case Family::Iso2022Jp:
+    case Family::kIso2022Jp:
       return Iso2022JpToUtf8(bytes);
-    case Family::SingleByte:
+    case Family::kSingleByte:
       return SingleByteToUtf8(bytes, c->upper);
   }
   return std::nullopt;

@@ -125,10 +125,10 @@ std::optional<char32_t> FirstCharWithoutCp932Form(std::string_view utf8) {
 }
 
 std::string DescribeCharacter(char32_t cp) {
-  static const char digits[] = "0123456789ABCDEF";
+  static const char kDigits[] = "0123456789ABCDEF";
   std::string code = "U+";
   const int width = cp > 0xFFFF ? 6 : 4;
-  for (int shift = (width - 1) * 4; shift >= 0; shift -= 4) code += digits[(cp >> shift) & 15];
+  for (int shift = (width - 1) * 4; shift >= 0; shift -= 4) code += kDigits[(cp >> shift) & 15];
   const bool printable = cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0) &&
                          cp != kReplacementChar && !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
   if (!printable) return "(" + code + ")";

@@ -48,7 +48,7 @@ TEST(UnreadableFiles, SettingsLoadedFromAnUnreadableFileAreNeverSavedOverIt) {
   folders.DataFolder = dir.path();
   Settings settings;
   const SettingsLoadResult loaded = Ini_Read(ini, true, settings, folders, system);
-  EXPECT_TRUE(settings.FileUnreadable);
+  EXPECT_TRUE(settings.fileUnreadable);
   EXPECT_EQ(settings.App.Kankaku, AppSettings().Kankaku);  // the defaults
   ASSERT_EQ(loaded.warnings.size(), 1u);
   EXPECT_EQ(loaded.warnings[0],
@@ -63,7 +63,7 @@ TEST(UnreadableFiles, SettingsLoadedFromAnUnreadableFileAreNeverSavedOverIt) {
 
   // The next good load lifts the refusal.
   ASSERT_TRUE(Ini_Read(ini, true, settings, folders, system).warnings.empty());
-  EXPECT_FALSE(settings.FileUnreadable);
+  EXPECT_FALSE(settings.fileUnreadable);
   EXPECT_TRUE(Ini_Write(ini, settings, 0, dir.path()).ok());
 }
 

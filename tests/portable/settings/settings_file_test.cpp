@@ -570,7 +570,7 @@ TEST_F(SettingsFileTest, AUtf8FileWithAByteOrderMarkIsReadAsText) {
 TEST_F(SettingsFileTest, FilesWithVersionAreNotConverted) {
   const std::string file = "[UserData]\r\nLeft=10\r\nVersion=178\r\nPassWord=plain\r\n";
   dir.Write("Pelm.ini", file);
-  EXPECT_EQ(ConvertLegacySettings(IniPath()).kind, LegacyConversion::None);
+  EXPECT_EQ(ConvertLegacySettings(IniPath()).kind, LegacyConversion::kNone);
   EXPECT_EQ(Load().Account(1).PassWord, "plain");
   EXPECT_EQ(dir.Read("Pelm.ini"), file);
 }
@@ -579,7 +579,7 @@ TEST_F(SettingsFileTest, AfterASaveNoConversionEverRuns) {
   dir.Write("Pelm.ini", "[UserData]\r\nLeft=10\r\nPassWord=" + Encode("pw") + "\r\n");
   Settings s = Load();
   ASSERT_TRUE(Save(s).ok());
-  EXPECT_EQ(ConvertLegacySettings(IniPath()).kind, LegacyConversion::None);
+  EXPECT_EQ(ConvertLegacySettings(IniPath()).kind, LegacyConversion::kNone);
   EXPECT_EQ(Load().Account(1).PassWord, "pw");
 }
 

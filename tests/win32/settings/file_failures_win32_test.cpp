@@ -82,7 +82,7 @@ TEST(FileFailuresWin32, ALockedSettingsFileIsNotReplacedByDefaults) {
     LockedFile lock(ini);
     ASSERT_TRUE(lock.locked());
     const SettingsLoadResult loaded = Ini_Read(ini, true, settings, folders, system);
-    EXPECT_TRUE(settings.FileUnreadable);
+    EXPECT_TRUE(settings.fileUnreadable);
     EXPECT_EQ(settings.Account(1).Host, "");
     ASSERT_EQ(loaded.warnings.size(), 1u);
     EXPECT_EQ(loaded.warnings[0].rfind(ini + " を読み込めません（開く: ", 0), 0u)
