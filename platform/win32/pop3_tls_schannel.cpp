@@ -374,10 +374,10 @@ pop3::Status ReceiveFailure(const IoResult& r) {
 }
 
 // SSL_LV 0 is for old servers: TLS 1.0 and 1.1 too, and no strong-crypto-only filter.
-SCHANNEL_CRED OlderCredentialsFor(int ssl_lv) {
+SCHANNEL_CRED OlderCredentialsFor(int sslLv) {
   SCHANNEL_CRED c{};
   c.dwVersion = SCHANNEL_CRED_VERSION;
-  if (ssl_lv == 0) {
+  if (sslLv == 0) {
     c.grbitEnabledProtocols = SP_PROT_TLS1_0_CLIENT | SP_PROT_TLS1_1_CLIENT | SP_PROT_TLS1_2_CLIENT;
     c.dwFlags = SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS;
   } else {
@@ -390,9 +390,9 @@ SCHANNEL_CRED OlderCredentialsFor(int ssl_lv) {
 
 // The newer structure names what must not be used; everything else the system has (TLS 1.3
 // where it exists) may be negotiated.
-DWORD DisabledProtocolsFor(int ssl_lv) {
+DWORD DisabledProtocolsFor(int sslLv) {
   DWORD disabled = SP_PROT_SSL2_CLIENT | SP_PROT_SSL3_CLIENT;
-  if (ssl_lv != 0) disabled |= SP_PROT_TLS1_0_CLIENT | SP_PROT_TLS1_1_CLIENT;
+  if (sslLv != 0) disabled |= SP_PROT_TLS1_0_CLIENT | SP_PROT_TLS1_1_CLIENT;
   return disabled;
 }
 
@@ -407,14 +407,14 @@ AcquireSchannelCredentials SystemAcquire() {
   };
 }
 
-AcquiredCredentials AcquireClientCredentials(int ssl_lv, const AcquireSchannelCredentials& acquire,
+AcquiredCredentials AcquireClientCredentials(int sslLv, const AcquireSchannelCredentials& acquire,
                                              CredHandle* out) {
   TLS_PARAMETERS parameters{};
-  parameters.grbitDisabledProtocols = DisabledProtocolsFor(ssl_lv);
+  parameters.grbitDisabledProtocols = DisabledProtocolsFor(sslLv);
   SCH_CREDENTIALS newer{};
   newer.dwVersion = SCH_CREDENTIALS_VERSION;
   newer.dwFlags = SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS;
-  if (ssl_lv != 0) newer.dwFlags |= SCH_USE_STRONG_CRYPTO;
+  if (sslLv != 0) newer.dwFlags |= SCH_USE_STRONG_CRYPTO;
   newer.cTlsParameters = 1;
   newer.pTlsParameters = &parameters;
   AcquiredCredentials result;
@@ -424,7 +424,7 @@ AcquiredCredentials AcquireClientCredentials(int ssl_lv, const AcquireSchannelCr
 
   // Refused (an unknown structure version reads as unknown credentials or a bad argument):
   // the older structure, as before TLS 1.3 existed.
-  SCHANNEL_CRED older = OlderCredentialsFor(ssl_lv);
+  SCHANNEL_CRED older = OlderCredentialsFor(sslLv);
   result.status = acquire(&older, out);
   result.kind = CredentialsKind::kSchannelCred;
   return result;

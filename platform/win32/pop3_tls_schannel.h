@@ -50,7 +50,7 @@ struct AcquiredCredentials {
 // Asks for client credentials for SSL_LV: the newer structure first; when the system refuses
 // it (Windows before 10 1809, Wine), the older structure with today's protocol choice. SSL 2
 // and 3 are never allowed; SSL_LV 1 (and anything but 0) leaves out TLS 1.0 and 1.1 too.
-AcquiredCredentials AcquireClientCredentials(int ssl_lv, const AcquireSchannelCredentials& acquire,
+AcquiredCredentials AcquireClientCredentials(int sslLv, const AcquireSchannelCredentials& acquire,
                                              CredHandle* out);
 
 // True when the SChannel security package answers.
