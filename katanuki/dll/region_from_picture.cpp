@@ -64,16 +64,16 @@ bool ReadPixels(HDC picture, int width, int height, Pixels& pixels) {
                        DIB_RGB_COLORS) == height;
   }
 
-  ScopedDC copy_dc(::CreateCompatibleDC(picture));
-  if (!copy_dc) return false;
+  ScopedDC copyDc(::CreateCompatibleDC(picture));
+  if (!copyDc) return false;
   ScopedBitmap copy(::CreateCompatibleBitmap(picture, width, height));
   if (!copy) return false;
   {
-    ScopedSelectObject selected(copy_dc.get(), copy.get());
+    ScopedSelectObject selected(copyDc.get(), copy.get());
     if (!selected) return false;
-    if (!::BitBlt(copy_dc.get(), 0, 0, width, height, picture, 0, 0, SRCCOPY)) return false;
+    if (!::BitBlt(copyDc.get(), 0, 0, width, height, picture, 0, 0, SRCCOPY)) return false;
   }
-  return ::GetDIBits(copy_dc.get(), copy.get(), 0, static_cast<UINT>(height), pixels.bytes.get(),
+  return ::GetDIBits(copyDc.get(), copy.get(), 0, static_cast<UINT>(height), pixels.bytes.get(),
                      &info, DIB_RGB_COLORS) == height;
 }
 
