@@ -76,10 +76,10 @@ void DrawCharacter(Picture& p) {
   {
     ScopedSelectObject brush(dc, skin.get());
     ::Ellipse(dc, 270, 40, 754, 500);
-    const POINT left_ear[] = {{300, 220}, {250, 10}, {430, 110}};
-    const POINT right_ear[] = {{724, 220}, {774, 10}, {594, 110}};
-    ::Polygon(dc, left_ear, 3);
-    ::Polygon(dc, right_ear, 3);
+    const POINT leftEar[] = {{300, 220}, {250, 10}, {430, 110}};
+    const POINT rightEar[] = {{724, 220}, {774, 10}, {594, 110}};
+    ::Polygon(dc, leftEar, 3);
+    ::Polygon(dc, rightEar, 3);
     ::Ellipse(dc, 90, 520, 210, 900);   // arms, apart from the body
     ::Ellipse(dc, 814, 520, 934, 900);
   }
@@ -94,7 +94,7 @@ void DrawCharacter(Picture& p) {
   font.lfWeight = FW_BOLD;
   lstrcpyW(font.lfFaceName, L"Tahoma");
   win32::ScopedFont caption(::CreateFontIndirectW(&font));
-  ScopedSelectObject font_selection(dc, caption.get());
+  ScopedSelectObject fontSelection(dc, caption.get());
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
   ::TextOutW(dc, 390, 560, L"Pelimo", 6);
@@ -172,18 +172,18 @@ double OneCallSeconds(const std::vector<katanuki::RunRect>& rects) {
   });
 }
 
-bool all_targets_met = true;
+bool allTargetsMet = true;
 
 void Verdict(const char* what, bool met) {
   std::printf("  %-50s %s\n", what, met ? "met" : "MISSED");
-  all_targets_met = all_targets_met && met;
+  allTargetsMet = allTargetsMet && met;
 }
 
 struct Timing {
-  double ours, floor, per_pixel;
+  double ours, floor, perPixel;
 };
 
-Timing Measure(const char* name, const Picture& p, int rounds, bool per_pixel_peer) {
+Timing Measure(const char* name, const Picture& p, int rounds, bool perPixelPeer) {
   const auto rects = RectsOf(p);
   Timing t{};
   t.ours = BestSeconds(rounds, [&] {
@@ -194,15 +194,15 @@ Timing Measure(const char* name, const Picture& p, int rounds, bool per_pixel_pe
   std::printf("  region from the picture (ours)       %10.2f ms\n", t.ours * 1e3);
   std::printf("  floor: GetDIBits copy + region       %10.2f ms   ours / floor  %6.2f\n",
               t.floor * 1e3, t.ours / t.floor);
-  if (per_pixel_peer) {
+  if (perPixelPeer) {
     ScopedRegion reference;
-    t.per_pixel =
+    t.perPixel =
         BestSeconds(3, [&] { reference = PerPixelRegion(p.dc.get(), p.width, p.height); });
     ScopedRegion ours = katanuki::RegionFromPicture(p.dc.get(), p.width, p.height);
     const bool same = ::EqualRgn(ours.get(), reference.get());
     std::printf("  per-pixel GetPixel + CombineRgn      %10.2f ms   per-pixel / ours %8.1f%s\n",
-                t.per_pixel * 1e3, t.per_pixel / t.ours, same ? "" : "   (REGIONS DIFFER)");
-    all_targets_met = all_targets_met && same;
+                t.perPixel * 1e3, t.perPixel / t.ours, same ? "" : "   (REGIONS DIFFER)");
+    allTargetsMet = allTargetsMet && same;
   }
   return t;
 }
@@ -223,16 +223,16 @@ int main() {
   Picture character(1024, 1024);
   DrawCharacter(character);
   const Timing c = Measure("character", character, 15, true);
-  const auto character_rects = RectsOf(character);
+  const auto characterRects = RectsOf(character);
   const double full = BestSeconds(5, [&] {
     Katanukisparent(window, character.dc.get(), character.width, character.height);
   });
   std::printf("  whole export call, SetWindowRgn too  %10.2f ms\n", full * 1e3);
   std::printf("  one ExtCreateRegion for all runs     %10.2f ms   (the pieces: %.2f ms)\n",
-              OneCallSeconds(character_rects) * 1e3,
-              BestSeconds(5, [&] { ScopedRegion r = katanuki::RegionFromRects(character_rects); }) *
+              OneCallSeconds(characterRects) * 1e3,
+              BestSeconds(5, [&] { ScopedRegion r = katanuki::RegionFromRects(characterRects); }) *
                   1e3);
-  Verdict("character: 20x faster than per-pixel", c.per_pixel / c.ours >= 20);
+  Verdict("character: 20x faster than per-pixel", c.perPixel / c.ours >= 20);
   Verdict("character: under 2x the floor", c.ours / c.floor < 2);
 
   // The naive shaper's CombineRgn per run rewrites the whole region each time: on the full
@@ -240,10 +240,10 @@ int main() {
   Picture small(128, 128);
   DrawCheckerboard(small);
   const Timing s = Measure("checkerboard", small, 15, true);
-  const auto small_rects = RectsOf(small);
+  const auto smallRects = RectsOf(small);
   std::printf("  one ExtCreateRegion for all runs     %10.2f ms\n",
-              OneCallSeconds(small_rects) * 1e3);
-  Verdict("small checkerboard: 20x faster than per-pixel", s.per_pixel / s.ours >= 20);
+              OneCallSeconds(smallRects) * 1e3);
+  Verdict("small checkerboard: 20x faster than per-pixel", s.perPixel / s.ours >= 20);
   Verdict("small checkerboard: under 2x the floor", s.ours / s.floor < 2);
 
   Picture board(1024, 1024);
@@ -252,6 +252,6 @@ int main() {
   Verdict("checkerboard: under 2x the floor", b.ours / b.floor < 2);
 
   ::DestroyWindow(window);
-  std::printf(all_targets_met ? "all targets met\n" : "TARGETS MISSED\n");
-  return all_targets_met ? 0 : 1;
+  std::printf(allTargetsMet ? "all targets met\n" : "TARGETS MISSED\n");
+  return allTargetsMet ? 0 : 1;
 }

@@ -99,12 +99,12 @@ int main(int argc, char** argv) {
   const int messages = argc > 1 ? std::atoi(argv[1]) : 10000;
   std::size_t bytes = 0;
   double pipelined = FetchSeconds(true, messages, bytes);
-  double one_by_one = FetchSeconds(false, messages, bytes);
-  if (pipelined < 0 || one_by_one < 0) return 1;
+  double oneByOne = FetchSeconds(false, messages, bytes);
+  if (pipelined < 0 || oneByOne < 0) return 1;
   std::printf("headers fetched over loopback: %d (%.1f MB)\n", messages, bytes / 1e6);
   std::printf("pipelined (window %d):  %.3f s\n", pelimo::pop3::Limits{}.pipeline_window,
               pipelined);
-  std::printf("one command at a time: %.3f s\n", one_by_one);
-  std::printf("one-at-a-time / pipelined: %.1fx\n", one_by_one / pipelined);
+  std::printf("one command at a time: %.3f s\n", oneByOne);
+  std::printf("one-at-a-time / pipelined: %.1fx\n", oneByOne / pipelined);
   return 0;
 }
