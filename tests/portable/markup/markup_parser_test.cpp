@@ -135,12 +135,12 @@ TEST(MarkupParser, StrayLessThanDoesNotHideFollowingTags) {
 // Mail and user text reaches the balloon through the check engine's escaping; whatever it
 // holds must come back as exactly that text, unstyled, with no tag taking effect.
 TEST(MarkupParser, TextEscapedByTheProducersShowsLiterally) {
-  std::string every_byte;
-  for (int b = 1; b < 256; ++b) every_byte += static_cast<char>(b);
+  std::string everyByte;
+  for (int b = 1; b < 256; ++b) everyByte += static_cast<char>(b);
   const std::string samples[] = {
       "a <b> & c",  "&lt;&gt;&&",  "<A href=\"verup\">x</A>", "<BR><HR><IMG src=\"idx:1\">",
       "&",          "&&&",         "</B></A>",                 "\xE3\x80\x80 <U> \xE3\x80\x80",
-      every_byte,
+      everyByte,
   };
   for (const std::string& text : samples) {
     const ParsedMarkup m = ParseMarkup(pelimo::EscapeBalloonText(text));

@@ -23,18 +23,18 @@ constexpr std::uint32_t kFigure = 0xC80A0A;
 // How the picture is held by its memory DC. The DLL reads a DC that holds exactly the picture
 // directly, and copies any other first; both ways must give the same shape.
 enum class Holding {
-  Dib24,      // 24-bit DIB section
-  Dib32,      // 32-bit DIB section
-  Screen,     // a bitmap compatible with the screen (device-dependent)
-  Oversized,  // a 32-bit DIB section larger than the picture, figure colour outside it
+  kDib24,      // 24-bit DIB section
+  kDib32,      // 32-bit DIB section
+  kScreen,     // a bitmap compatible with the screen (device-dependent)
+  kOversized,  // a 32-bit DIB section larger than the picture, figure colour outside it
 };
 
 const char* NameOf(Holding h) {
   switch (h) {
-    case Holding::Dib24: return "24-bit DIB";
-    case Holding::Dib32: return "32-bit DIB";
-    case Holding::Screen: return "screen bitmap";
-    case Holding::Oversized: return "oversized bitmap";
+    case Holding::kDib24: return "24-bit DIB";
+    case Holding::kDib32: return "32-bit DIB";
+    case Holding::kScreen: return "screen bitmap";
+    case Holding::kOversized: return "oversized bitmap";
   }
   return "?";
 }
@@ -51,32 +51,32 @@ ScopedBitmap NewDib(int width, int height, int bits, void** pixels) {
 }
 
 // A picture selected into its own memory DC, the way the main program holds its character
-// bitmap. It is drawn on a 32-bit staging copy (Set, Fill, GDI calls on staging_dc()) and
+// bitmap. It is drawn on a 32-bit staging copy (Set, Fill, GDI calls on StagingDc()) and
 // Commit() puts the drawing into the picture itself.
 class TestPicture {
  public:
-  TestPicture(int width, int height, Holding holding = Holding::Dib32)
+  TestPicture(int width, int height, Holding holding = Holding::kDib32)
       : width_(width), height_(height) {
-    void* staging_pixels = nullptr;
-    staging_ = NewDib(width, height, 32, &staging_pixels);
-    pixels_ = static_cast<std::uint8_t*>(staging_pixels);
-    staging_dc_.reset(::CreateCompatibleDC(nullptr));
-    if (staging_ && staging_dc_) staging_selection_.emplace(staging_dc_.get(), staging_.get());
+    void* stagingPixels = nullptr;
+    staging_ = NewDib(width, height, 32, &stagingPixels);
+    pixels_ = static_cast<std::uint8_t*>(stagingPixels);
+    stagingDc_.reset(::CreateCompatibleDC(nullptr));
+    if (staging_ && stagingDc_) stagingSelection_.emplace(stagingDc_.get(), staging_.get());
 
     void* ignored = nullptr;
     switch (holding) {
-      case Holding::Dib24: bitmap_ = NewDib(width, height, 24, &ignored); break;
-      case Holding::Dib32: bitmap_ = NewDib(width, height, 32, &ignored); break;
-      case Holding::Screen: {
+      case Holding::kDib24: bitmap_ = NewDib(width, height, 24, &ignored); break;
+      case Holding::kDib32: bitmap_ = NewDib(width, height, 32, &ignored); break;
+      case Holding::kScreen: {
         ScopedWindowDC screen(nullptr);
         bitmap_.reset(::CreateCompatibleBitmap(screen.get(), width, height));
         break;
       }
-      case Holding::Oversized: bitmap_ = NewDib(width + 3, height + 2, 32, &ignored); break;
+      case Holding::kOversized: bitmap_ = NewDib(width + 3, height + 2, 32, &ignored); break;
     }
     dc_.reset(::CreateCompatibleDC(nullptr));
     if (bitmap_ && dc_) selection_.emplace(dc_.get(), bitmap_.get());
-    if (holding == Holding::Oversized && ok()) {
+    if (holding == Holding::kOversized && ok()) {
       ScopedBrush figure(::CreateSolidBrush(RGB(0xC8, 0x0A, 0x0A)));  // kFigure
       const RECT all{0, 0, width + 3, height + 2};
       ::FillRect(dc_.get(), &all, figure.get());
@@ -84,11 +84,11 @@ class TestPicture {
   }
 
   bool ok() const {
-    return staging_selection_ && *staging_selection_ && selection_ && *selection_;
+    return stagingSelection_ && *stagingSelection_ && selection_ && *selection_;
   }
   HDC dc() const { return dc_.get(); }
   HBITMAP bitmap() const { return bitmap_.get(); }
-  HDC staging_dc() const { return staging_dc_.get(); }
+  HDC StagingDc() const { return stagingDc_.get(); }
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -109,7 +109,7 @@ class TestPicture {
   }
   void Commit() {
     ::GdiFlush();
-    ::BitBlt(dc_.get(), 0, 0, width_, height_, staging_dc_.get(), 0, 0, SRCCOPY);
+    ::BitBlt(dc_.get(), 0, 0, width_, height_, stagingDc_.get(), 0, 0, SRCCOPY);
     ::GdiFlush();
   }
 
@@ -117,8 +117,8 @@ class TestPicture {
   int width_, height_;
   std::uint8_t* pixels_ = nullptr;
   ScopedBitmap staging_;
-  ScopedDC staging_dc_;
-  std::optional<ScopedSelectObject> staging_selection_;  // let go of before DC and bitmap
+  ScopedDC stagingDc_;
+  std::optional<ScopedSelectObject> stagingSelection_;  // let go of before DC and bitmap
   ScopedBitmap bitmap_;
   ScopedDC dc_;
   std::optional<ScopedSelectObject> selection_;
@@ -255,7 +255,7 @@ TEST_F(ShapedWindowTest, SmallPicturesGiveTheirExactOutline) {
       {"checkerboard", {".#.#.#.", "#.#.#.#", ".#.#.#.", "#.#.#.#", ".#.#.#."}},
       {"long runs", {"..............##", "#########.......", "...#############"}},
   };
-  for (Holding holding : {Holding::Dib24, Holding::Dib32, Holding::Screen, Holding::Oversized}) {
+  for (Holding holding : {Holding::kDib24, Holding::kDib32, Holding::kScreen, Holding::kOversized}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + ", " + NameOf(holding));
       TestPicture picture(static_cast<int>(c.lines[0].size()), static_cast<int>(c.lines.size()),
@@ -334,7 +334,7 @@ TEST_F(ShapedWindowTest, FailureKeepsThePreviousShape) {
 // A 1024 x 1024 picture drawn with GDI like a real character: curved outlines, a hole.
 void DrawCharacter(TestPicture& picture) {
   picture.Fill(kBackground);
-  HDC dc = picture.staging_dc();
+  HDC dc = picture.StagingDc();
   ScopedBrush body(::CreateSolidBrush(RGB(0xC8, 0x0A, 0x0A)));
   ScopedBrush face(::CreateSolidBrush(RGB(0xF0, 0xD0, 0xB0)));
   ScopedBrush hole(::CreateSolidBrush(RGB(0x10, 0xC8, 0x1E)));  // the background colour
@@ -374,7 +374,7 @@ TEST_F(ShapedWindowTest, CharacterSizedPictureMatchesAtSampledPixels) {
 // driver breaks its X connection on window shapes of more than about 32000 rectangles, so
 // the window gets a modest checkerboard; the full-size one is checked on the region below.)
 TEST_F(ShapedWindowTest, CheckerboardWindowMatchesEveryPixel) {
-  TestPicture picture(64, 48, Holding::Dib24);
+  TestPicture picture(64, 48, Holding::kDib24);
   ASSERT_TRUE(picture.ok());
   DrawCheckerboard(picture);
   ResizeTo(picture);
@@ -383,7 +383,7 @@ TEST_F(ShapedWindowTest, CheckerboardWindowMatchesEveryPixel) {
 }
 
 TEST(RegionFromPicture, FullSizeCheckerboardMatchesAtSampledPixels) {
-  TestPicture picture(1024, 1024, Holding::Dib24);
+  TestPicture picture(1024, 1024, Holding::kDib24);
   ASSERT_TRUE(picture.ok());
   DrawCheckerboard(picture);
   ScopedRegion region = katanuki::RegionFromPicture(picture.dc(), 1024, 1024);
