@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/system_services.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 #include "tools/pelimocheck/tool.h"
 
@@ -31,13 +33,8 @@ class CharacterFontWidth : public TextWidth {
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     lstrcpynW(lf.lfFaceName, L"MS UI Gothic", LF_FACESIZE);
-    font_ = CreateFontIndirectW(&lf);
-    if (dc_ != nullptr && font_ != nullptr) previous_ = SelectObject(dc_, font_);
-  }
-  ~CharacterFontWidth() override {
-    if (previous_ != nullptr) SelectObject(dc_, previous_);
-    if (font_ != nullptr) DeleteObject(font_);
-    if (dc_ != nullptr) DeleteDC(dc_);
+    font_.reset(CreateFontIndirectW(&lf));
+    if (dc_ && font_) selection_.emplace(dc_.get(), font_.get());
   }
   CharacterFontWidth(const CharacterFontWidth&) = delete;
   CharacterFontWidth& operator=(const CharacterFontWidth&) = delete;
@@ -45,17 +42,17 @@ class CharacterFontWidth : public TextWidth {
   int Pixels(std::string_view text) const override {
     const std::wstring wide = win32::ToWide(text);
     SIZE size{};
-    if (wide.empty() || dc_ == nullptr ||
-        !GetTextExtentPoint32W(dc_, wide.data(), static_cast<int>(wide.size()), &size)) {
+    if (wide.empty() || !dc_ ||
+        !GetTextExtentPoint32W(dc_.get(), wide.data(), static_cast<int>(wide.size()), &size)) {
       return 0;
     }
     return static_cast<int>(size.cx);
   }
 
  private:
-  HDC dc_ = nullptr;
-  HFONT font_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
+  win32::ScopedDC dc_;
+  win32::ScopedFont font_;
+  std::optional<win32::ScopedSelectObject> selection_;  // let go of before the font and the DC
 };
 
 // Nothing of this program has windows whose messages would have to be handled meanwhile.

@@ -9,6 +9,7 @@
 #include "ui/win32/base/app_error.h"
 #include "ui/win32/base/japanese_font.h"
 #include "ui/win32/desktop.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/winmm_audio.h"
 #include "platform/win32/wide.h"
 
@@ -210,17 +211,17 @@ class WheelHookScope {
  public:
   explicit WheelHookScope(HWND balloon) {
     wheelBalloon = balloon;
-    hook_ = SetWindowsHookExW(WH_MOUSE_LL, BalloonWheelHook, GetModuleHandleW(nullptr), 0);
+    hook_.reset(SetWindowsHookExW(WH_MOUSE_LL, BalloonWheelHook, GetModuleHandleW(nullptr), 0));
   }
   ~WheelHookScope() {
-    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+    hook_.reset();
     wheelBalloon = nullptr;
   }
   WheelHookScope(const WheelHookScope&) = delete;
   WheelHookScope& operator=(const WheelHookScope&) = delete;
 
  private:
-  HHOOK hook_ = nullptr;
+  win32::ScopedHook hook_;
 };
 
 }  // namespace

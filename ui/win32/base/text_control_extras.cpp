@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 
 namespace pelimo::win32 {
@@ -29,15 +30,14 @@ LRESULT CALLBACK MenuProc(HWND control, UINT message, WPARAM wparam, LPARAM lpar
         at = {0, 0};
         ::ClientToScreen(control, &at);
       }
-      HMENU menu = ::CreatePopupMenu();
-      if (menu == nullptr) return 0;
+      const ScopedMenu menu(::CreatePopupMenu());
+      if (!menu) return 0;
       for (const MenuEntry& entry : data->entries) {
-        ::AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(entry.command),
+        ::AppendMenuW(menu.get(), MF_STRING, static_cast<UINT_PTR>(entry.command),
                       ToWide(entry.caption).c_str());
       }
-      ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, data->commandTarget,
-                       nullptr);
-      ::DestroyMenu(menu);
+      ::TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
+                       data->commandTarget, nullptr);
       return 0;
     }
     case WM_NCDESTROY:

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "platform/socket_connector.h"
+#include "platform/win32/handles.h"
 #include "ui/win32/base/controls.h"
 #include "ui/win32/base/japanese_font.h"
 #include "ui/win32/desktop.h"
@@ -40,41 +41,33 @@ constexpr win32::ControlSpec kControls[] = {
 // globe (HTML).
 HIMAGELIST MakeImages() {
   HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);
-  HDC screen = ::GetDC(nullptr);
-  HDC dc = ::CreateCompatibleDC(screen);
+  const win32::ScopedWindowDC screen(nullptr);
+  const win32::ScopedDC dc(::CreateCompatibleDC(screen.get()));
+  if (list == nullptr || !dc) return list;
   for (int kind = 0; kind < 2; ++kind) {
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    RECT all{0, 0, 16, 16};
-    HBRUSH magenta = ::CreateSolidBrush(RGB(255, 0, 255));
-    ::FillRect(dc, &all, magenta);
-    ::DeleteObject(magenta);
-    HBRUSH paper = ::CreateSolidBrush(RGB(255, 255, 255));
-    HPEN edge = ::CreatePen(PS_SOLID, 1, RGB(96, 96, 96));
-    HGDIOBJ oldBrush = ::SelectObject(dc, paper);
-    HGDIOBJ oldPen = ::SelectObject(dc, edge);
-    ::Rectangle(dc, 2, 1, 14, 15);
-    for (int y = 4; y <= 11; y += 3) {
-      ::MoveToEx(dc, 4, y, nullptr);
-      ::LineTo(dc, kind == 0 ? 12 : 7, y);
+    const win32::ScopedBitmap bitmap(::CreateCompatibleBitmap(screen.get(), 16, 16));
+    {
+      const win32::ScopedSelectObject picture(dc.get(), bitmap.get());
+      RECT all{0, 0, 16, 16};
+      const win32::ScopedBrush magenta(::CreateSolidBrush(RGB(255, 0, 255)));
+      ::FillRect(dc.get(), &all, magenta.get());
+      const win32::ScopedBrush paper(::CreateSolidBrush(RGB(255, 255, 255)));
+      const win32::ScopedPen edge(::CreatePen(PS_SOLID, 1, RGB(96, 96, 96)));
+      const win32::ScopedSelectObject paperSelected(dc.get(), paper.get());
+      const win32::ScopedSelectObject edgeSelected(dc.get(), edge.get());
+      ::Rectangle(dc.get(), 2, 1, 14, 15);
+      for (int y = 4; y <= 11; y += 3) {
+        ::MoveToEx(dc.get(), 4, y, nullptr);
+        ::LineTo(dc.get(), kind == 0 ? 12 : 7, y);
+      }
+      if (kind == 1) {
+        const win32::ScopedBrush blue(::CreateSolidBrush(RGB(30, 110, 220)));
+        const win32::ScopedSelectObject blueSelected(dc.get(), blue.get());
+        ::Ellipse(dc.get(), 6, 6, 15, 15);
+      }
     }
-    if (kind == 1) {
-      HBRUSH blue = ::CreateSolidBrush(RGB(30, 110, 220));
-      ::SelectObject(dc, blue);
-      ::Ellipse(dc, 6, 6, 15, 15);
-      ::SelectObject(dc, paper);
-      ::DeleteObject(blue);
-    }
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(paper);
-    ::DeleteObject(edge);
-    ::SelectObject(dc, old);
-    ImageList_AddMasked(list, bitmap, RGB(255, 0, 255));
-    ::DeleteObject(bitmap);
+    ImageList_AddMasked(list, bitmap.get(), RGB(255, 0, 255));
   }
-  ::DeleteDC(dc);
-  ::ReleaseDC(nullptr, screen);
   return list;
 }
 
@@ -313,14 +306,14 @@ void TFormDetail::ShowMailText(std::string_view text) {
 }
 
 void TFormDetail::PopUpMenu() {
-  HMENU menu = ::CreatePopupMenu();
-  ::AppendMenuW(menu, MF_STRING, kPopupShow, L"本文を見る(&S)");
-  ::AppendMenuW(menu, MF_STRING, kPopupRead, L"既読にする(&R)");
+  const win32::ScopedMenu menu(::CreatePopupMenu());
+  if (!menu) return;
+  ::AppendMenuW(menu.get(), MF_STRING, kPopupShow, L"本文を見る(&S)");
+  ::AppendMenuW(menu.get(), MF_STRING, kPopupRead, L"既読にする(&R)");
   POINT at{};
   ::GetCursorPos(&at);
   const int chosen = static_cast<int>(::TrackPopupMenu(
-      menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd(), nullptr));
-  ::DestroyMenu(menu);
+      menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd(), nullptr));
   if (chosen != 0) OnCommand(chosen, BN_CLICKED);
 }
 
