@@ -122,14 +122,14 @@ TEST_F(MarkupLabelTest, AnchorClickReachesTheOwnerBeforeTheMouseUp) {
   const Measured plain = Measure(L"ab \u5C71\u7530 ", false);
   const Measured bold = Measure(L"\u69D8", true);
   const int line1 = std::max(plain.ascent, bold.ascent) + std::max(plain.descent, bold.descent);
-  const int link_width = Measure(L"download", false).width;
+  const int linkWidth = Measure(L"download", false).width;
 
-  Click(WM_LBUTTONDOWN, WM_LBUTTONUP, link_width / 2, line1 + 3);   // on the link
-  Click(WM_LBUTTONDOWN, WM_LBUTTONUP, link_width + 8, line1 + 3);   // on the icon after it
+  Click(WM_LBUTTONDOWN, WM_LBUTTONUP, linkWidth / 2, line1 + 3);   // on the link
+  Click(WM_LBUTTONDOWN, WM_LBUTTONUP, linkWidth + 8, line1 + 3);   // on the icon after it
   Click(WM_LBUTTONDOWN, WM_LBUTTONUP, 2, 2);                        // on plain text
-  Click(WM_RBUTTONDOWN, WM_RBUTTONUP, link_width / 2, line1 + 3);   // right button on the link
+  Click(WM_RBUTTONDOWN, WM_RBUTTONUP, linkWidth / 2, line1 + 3);   // right button on the link
   ::SendMessageW(label_.hwnd(), WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));  // pressed off the link,
-  ::SendMessageW(label_.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(link_width / 2, line1 + 3));
+  ::SendMessageW(label_.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(linkWidth / 2, line1 + 3));
 
   EXPECT_EQ(events, (std::vector<std::string>{"anchor verup", "up left", "up left", "up left",
                                               "up other", "up left"}));
@@ -137,12 +137,12 @@ TEST_F(MarkupLabelTest, AnchorClickReachesTheOwnerBeforeTheMouseUp) {
 
 TEST_F(MarkupLabelTest, HandlerMayDestroyTheLabel) {
   label_.SetMarkup("<A href=\"BBS\">x</A>");
-  bool mouse_up = false;
+  bool mouseUp = false;
   label_.onAnchorClick = [&](const std::string&) { ::DestroyWindow(label_.hwnd()); };
-  label_.onMouseUp = [&](MouseButton, POINT) { mouse_up = true; };
+  label_.onMouseUp = [&](MouseButton, POINT) { mouseUp = true; };
   Click(WM_LBUTTONDOWN, WM_LBUTTONUP, 1, 1);
   EXPECT_EQ(label_.hwnd(), nullptr);
-  EXPECT_FALSE(mouse_up);
+  EXPECT_FALSE(mouseUp);
 }
 
 // Pixels of a white DIB that lean to red or to blue, inside a box.
@@ -182,13 +182,13 @@ TEST_F(MarkupLabelTest, LinkIsBlueAndRedWhileHovered) {
   const markup::Run& link = label_.DisplayList().runs.at(1);
   ASSERT_EQ(link.anchor, 0);
   const RECT box{link.x, link.lineTop, link.x + link.width, link.lineTop + link.lineHeight};
-  const int inside_x = link.x + link.width / 2;
+  const int insideX = link.x + link.width / 2;
 
   Tint idle = PaintAndCount(label_, box);
   EXPECT_GT(idle.blue, 0);
   EXPECT_EQ(idle.red, 0);
 
-  ::SendMessageW(label_.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(inside_x, link.lineTop + 2));
+  ::SendMessageW(label_.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(insideX, link.lineTop + 2));
   EXPECT_EQ(label_.HoveredAnchor(), 0);
   Tint hovered = PaintAndCount(label_, box);
   EXPECT_GT(hovered.red, 0);
@@ -196,7 +196,7 @@ TEST_F(MarkupLabelTest, LinkIsBlueAndRedWhileHovered) {
 
   ::SendMessageW(label_.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));  // over "plain"
   EXPECT_EQ(label_.HoveredAnchor(), -1);
-  ::SendMessageW(label_.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(inside_x, 2));
+  ::SendMessageW(label_.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(insideX, 2));
   ::SendMessageW(label_.hwnd(), WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(label_.HoveredAnchor(), -1);
 }
@@ -267,7 +267,7 @@ TEST(BalloonIcons, StripLoadsFromResourcesAndKeysOutMagenta) {
   ScopedDC dc(::CreateCompatibleDC(nullptr));
   ScopedSelectObject select(dc.get(), dib.get());
   const auto* pixels = static_cast<const std::uint32_t*>(bits);
-  auto draw_and_count = [&](int index, int& painted, int& magenta) {
+  auto drawAndCount = [&](int index, int& painted, int& magenta) {
     const RECT all{0, 0, 16, 16};
     ::FillRect(dc.get(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     icons.Draw(dc.get(), index, 0, 0);
@@ -281,7 +281,7 @@ TEST(BalloonIcons, StripLoadsFromResourcesAndKeysOutMagenta) {
   };
   for (int index = 0; index < 8; ++index) {
     int painted = 0, magenta = 0;
-    draw_and_count(index, painted, magenta);
+    drawAndCount(index, painted, magenta);
     EXPECT_EQ(magenta, 0) << "icon " << index;
     if (index == 4) {
       EXPECT_EQ(painted, 0) << "the empty icon draws nothing";
@@ -290,7 +290,7 @@ TEST(BalloonIcons, StripLoadsFromResourcesAndKeysOutMagenta) {
     }
   }
   int painted = 0, magenta = 0;
-  draw_and_count(8, painted, magenta);  // beyond the strip
+  drawAndCount(8, painted, magenta);  // beyond the strip
   EXPECT_EQ(painted, 0);
 }
 

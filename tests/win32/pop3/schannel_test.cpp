@@ -79,8 +79,8 @@ TEST_F(SchannelTest, SessionsAndCertificateChecks) {
     bool tls;
     bool verify;
     ErrorKind kind;
-    const char* reason_part;
-    bool system_store = false;
+    const char* reasonPart;
+    bool systemStore = false;
   };
   const std::string wrong = ports_.facts["wrong_host_address"];
   // The name check is Windows' own; Wine matches host names, not addresses, so the cases
@@ -106,12 +106,12 @@ TEST_F(SchannelTest, SessionsAndCertificateChecks) {
     SCOPED_TRACE(c.name);
     ConnectOptions o = Options(c.host, c.port, c.tls);
     o.verify_certificate = c.verify;
-    if (c.system_store) o.ca_file.clear();
+    if (c.systemStore) o.ca_file.clear();
     Client client(*connector);
     Status s = client.Connect(o);
     ASSERT_EQ(s.kind(), c.kind) << s.reason();
     if (!s.ok()) {
-      EXPECT_EQ(s.reason().rfind(c.reason_part, 0), 0u) << s.reason();
+      EXPECT_EQ(s.reason().rfind(c.reasonPart, 0), 0u) << s.reason();
       continue;
     }
     EXPECT_EQ(client.Login("alice", "wrong").kind(), ErrorKind::kPasswordRejected);
@@ -137,11 +137,11 @@ TEST_F(SchannelTest, PipelinedHeaderFetchEqualsOneByOne) {
     ASSERT_EQ(stat->count, 500);
     std::vector<int> numbers;
     for (int n = 1; n <= stat->count; ++n) numbers.push_back(n);
-    std::vector<std::string> one_by_one;
+    std::vector<std::string> oneByOne;
     for (int n : numbers) {
       Result<std::string> top = client.Top(n, 0);
       ASSERT_TRUE(top.ok()) << top.status().reason();
-      one_by_one.push_back(*top);
+      oneByOne.push_back(*top);
     }
     std::vector<std::string> pipelined;
     Status s = client.TopBatch(numbers, 0, [&](const FetchedMessage& m) {
@@ -150,7 +150,7 @@ TEST_F(SchannelTest, PipelinedHeaderFetchEqualsOneByOne) {
     });
     ASSERT_TRUE(s.ok()) << s.reason();
     EXPECT_TRUE(client.pipelining());
-    EXPECT_EQ(pipelined, one_by_one);
+    EXPECT_EQ(pipelined, oneByOne);
     EXPECT_TRUE(client.Quit().ok());
   }
 }
