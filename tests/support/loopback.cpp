@@ -25,13 +25,13 @@ int ListenOnLoopback(int backlog, int& port) {
 }
 
 LoopbackServer::LoopbackServer(std::function<void(int fd)> serve, int connections) {
-  listen_fd_ = ListenOnLoopback(8, port_);
+  listenFd_ = ListenOnLoopback(8, port_);
   thread_ = std::thread([this, serve = std::move(serve), connections] {
     for (int i = 0; i < connections; ++i) {
       // Never hang a test run on a client that did not come.
-      pollfd p{listen_fd_, POLLIN, 0};
+      pollfd p{listenFd_, POLLIN, 0};
       if (::poll(&p, 1, 10000) <= 0) return;
-      const int fd = ::accept(listen_fd_, nullptr, nullptr);
+      const int fd = ::accept(listenFd_, nullptr, nullptr);
       if (fd < 0) return;
       serve(fd);
       ::close(fd);
@@ -41,7 +41,7 @@ LoopbackServer::LoopbackServer(std::function<void(int fd)> serve, int connection
 
 LoopbackServer::~LoopbackServer() {
   if (thread_.joinable()) thread_.join();
-  if (listen_fd_ >= 0) ::close(listen_fd_);
+  if (listenFd_ >= 0) ::close(listenFd_);
 }
 
 bool SendAll(int fd, const std::string& data) {

@@ -24,7 +24,7 @@ class LoopbackServer {
   int port() const { return port_; }
 
  private:
-  int listen_fd_ = -1;
+  int listenFd_ = -1;
   int port_ = 0;
   std::thread thread_;
 };
