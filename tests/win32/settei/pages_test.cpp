@@ -308,7 +308,9 @@ TEST_F(SetteiPages, MailProgramListsOfferTheRegisteredProgramsOnEveryTab) {
     EXPECT_EQ(win32::ControlText(accounts.Tab(1).hwnd(), kEdtMailSoft), "");
 
     Click(tab, kBtnMail);
+    test::Pump(100);
     EXPECT_TRUE(::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    Screenshot("account_mail_programs_open");
     const HDC dc = ::GetDC(combo);
     const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(combo, WM_GETFONT, 0, 0)));
     SIZE text{};
@@ -756,6 +758,14 @@ TEST_F(SetteiPages, Screenshots) {
     Screenshot("music_speech_hint");
     ::SetFocus(::GetDlgItem(dialog.FindPage("Music")->hwnd(), kEdtSpeechOff));
     Screenshot("music_speech_off_hint");
+    dialog.ShowPage("Mouse");
+    {
+      const HWND mouse = dialog.FindPage("Mouse")->hwnd();
+      ::SetFocus(::GetDlgItem(mouse, kCboRightBtn));
+      ::SendDlgItemMessageW(mouse, kCboRightBtn, CB_SHOWDROPDOWN, TRUE, 0);
+      Screenshot("mouse_list_open");
+      ::SendDlgItemMessageW(mouse, kCboRightBtn, CB_SHOWDROPDOWN, FALSE, 0);
+    }
     dialog.ShowPage("Debug");
     Screenshot("debug_with_log");
     ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);

@@ -33,7 +33,7 @@ export PELIMO_SETTEI_SHOTS="Z:${work//\//\\}"
 watcher=$!
 status=0
 "$root/scripts/wine-run.sh" "$exe" --gtest_color=no \
-  --gtest_filter='SetteiTest.LoadThenOk*:SetteiTest.TreeShows*:PasswordPrompt.*:SetteiPages.Screenshots' || status=$?
+  --gtest_filter='SetteiTest.LoadThenOk*:SetteiTest.TreeShows*:PasswordPrompt.*:SetteiPages.Screenshots:SetteiPages.MailProgram*' || status=$?
 kill "$watcher" 2>/dev/null || true
 wait "$watcher" 2>/dev/null || true
 rm -rf "$work"

@@ -96,6 +96,9 @@ constexpr UpDownField kPageUpDowns[] = {
 constexpr PageTable kAccountPageTable{
     kPageAccount, "アカウントの設定", kPageControls, {}, {}, kPageNames, kPageUpDowns};
 
+// Posted by the list button "▼" to its own tab.
+constexpr UINT kOpenMailListMessage = WM_APP + 1;
+
 // The tab control's display area, in the page's client coordinates.
 constexpr RECT kTabArea{8, 22, 428, 364};
 
@@ -320,10 +323,9 @@ bool AccountTab::OnCommand(int id, int code) {
       }
       return true;
     case kBtnMail:
-      if (code == BN_CLICKED) {
-        ::SetFocus(::GetDlgItem(hwnd(), kCboDefaultMail));
-        ::SendDlgItemMessageW(hwnd(), kCboDefaultMail, CB_SHOWDROPDOWN, TRUE, 0);
-      }
+      // Opened once the click is over: opened while the button still handles its mouse-up,
+      // the list came up behind the dialog.
+      if (code == BN_CLICKED) ::PostMessageW(hwnd(), kOpenMailListMessage, 0, 0);
       return true;
     case kBtnSansyo:
       if (code == BN_CLICKED && services_.chooseMailProgram) {
@@ -358,6 +360,11 @@ void AccountTab::WidenDropDown() {
 }
 
 LRESULT AccountTab::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kOpenMailListMessage) {
+    ::SetFocus(::GetDlgItem(hwnd(), kCboDefaultMail));
+    ::SendDlgItemMessageW(hwnd(), kCboDefaultMail, CB_SHOWDROPDOWN, TRUE, 0);
+    return 0;
+  }
   if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC) {
     // Fields of a suspended account are drawn in the button face colour, like disabled ones.
     const HWND control = reinterpret_cast<HWND>(lparam);
