@@ -80,7 +80,7 @@ struct CycleState {
   int CheckError = kCheckErrorNone;
   // One entry per failed account, in the order they failed; the balloon's error section is
   // composed from them (ErrorDetails in balloon_text.h).
-  std::vector<AccountFailure> AccountFailures;
+  std::vector<AccountFailure> accountFailures;
 
   // Listed messages of the cycle; kBalloonKindReminder / kBalloonKindNotice for those balloons.
   int BalloonKind = 0;
@@ -118,7 +118,7 @@ struct CycleState {
   std::string OpenDialogName;
   // The count phrase (msgNonKenmei) whose unusable "%" forms were last noted in CheckLog, so
   // the note comes once, not at every cycle.
-  std::string CountPhraseNoted;
+  std::string countPhraseNoted;
 };
 
 // The user closed the balloon until new mail arrives: remember what is on every server now.

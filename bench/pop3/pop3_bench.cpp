@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   double oneByOne = FetchSeconds(false, messages, bytes);
   if (pipelined < 0 || oneByOne < 0) return 1;
   std::printf("headers fetched over loopback: %d (%.1f MB)\n", messages, bytes / 1e6);
-  std::printf("pipelined (window %d):  %.3f s\n", pelimo::pop3::Limits{}.pipeline_window,
+  std::printf("pipelined (window %d):  %.3f s\n", pelimo::pop3::Limits{}.pipelineWindow,
               pipelined);
   std::printf("one command at a time: %.3f s\n", oneByOne);
   std::printf("one-at-a-time / pipelined: %.1fx\n", oneByOne / pipelined);

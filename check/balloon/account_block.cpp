@@ -24,15 +24,15 @@ std::string MessageEntry(const BalloonRow& row) {
   const bool read = row.Status == "RO";
 
   std::string entry = "　<U>" + EscapeBalloonText(row.SenderText) + " 様</U>  ";
-  if (row.MultiRecipient) entry += IconTag(BalloonIcon::SeveralRecipients) + "　";
+  if (row.MultiRecipient) entry += IconTag(BalloonIcon::kSeveralRecipients) + "　";
   entry += "<BR>";
   entry += "　";
   if (read) {
-    entry += IconTag(html ? BalloonIcon::ReadHtml : BalloonIcon::Read);
+    entry += IconTag(html ? BalloonIcon::kReadHtml : BalloonIcon::kRead);
   } else {
-    entry += IconTag(html ? BalloonIcon::UnreadHtml : BalloonIcon::Unread);
+    entry += IconTag(html ? BalloonIcon::kUnreadHtml : BalloonIcon::kUnread);
   }
-  entry += IconTag(attachment ? BalloonIcon::Attachment : BalloonIcon::NoAttachment);
+  entry += IconTag(attachment ? BalloonIcon::kAttachment : BalloonIcon::kNoAttachment);
   entry += " 『" + EscapeBalloonText(row.SubjectText) + "』  <BR><BR>";
   return entry;
 }
@@ -93,7 +93,7 @@ std::string ComposeAccountBlock(CycleState& state, const Settings& settings, int
     if (shown == 0) {
       header.clear();
     } else {
-      header += "　" + IconTag(BalloonIcon::Unread) + "　<B><U>" +
+      header += "　" + IconTag(BalloonIcon::kUnread) + "　<B><U>" +
                 CountPhraseForBalloon(state, app.msgNonKenmei, shown) + "</U></B>　<BR>";
     }
     if (!noEntries && !header.empty()) block = header + "<BR>";

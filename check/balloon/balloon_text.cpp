@@ -127,7 +127,7 @@ bool ComposeNoMailBalloon(CycleState& state, const Settings& settings) {
 
 std::string ErrorDetails(const CycleState& state) {
   std::string details;
-  for (const AccountFailure& f : state.AccountFailures) {
+  for (const AccountFailure& f : state.accountFailures) {
     details += "<BR>　[";
     for (char c : f.id) {
       details += c;

@@ -85,8 +85,8 @@ FormattedPhrase FormatCountPhrase(std::string_view phrase, long long number) {
 
 std::string CountPhraseForBalloon(CycleState& state, std::string_view phrase, long long number) {
   FormattedPhrase formatted = FormatCountPhrase(phrase, number);
-  if (formatted.literalPercent && state.CountPhraseNoted != phrase) {
-    state.CountPhraseNoted = std::string(phrase);
+  if (formatted.literalPercent && state.countPhraseNoted != phrase) {
+    state.countPhraseNoted = std::string(phrase);
     state.CheckLog += "ERR_Message : 件数の書式「" + std::string(phrase) +
                       "」には数値を入れられない「%」があるため、そのまま表示します。\r\n";
   }

@@ -18,13 +18,13 @@ bool IsBlank(std::string_view text);
 
 // Icons of the balloon's image list, referenced as "<IMG src="idx:N">".
 enum class BalloonIcon {
-  Unread = 0,
-  Read = 1,
-  SeveralRecipients = 2,
-  Attachment = 3,
-  NoAttachment = 4,
-  UnreadHtml = 6,
-  ReadHtml = 7,
+  kUnread = 0,
+  kRead = 1,
+  kSeveralRecipients = 2,
+  kAttachment = 3,
+  kNoAttachment = 4,
+  kUnreadHtml = 6,
+  kReadHtml = 7,
 };
 
 std::string IconTag(BalloonIcon icon);

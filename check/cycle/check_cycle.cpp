@@ -100,7 +100,7 @@ void CheckCycle::RunPass() {
     return;
   }
 
-  state_.AccountFailures.clear();
+  state_.accountFailures.clear();
   for (int account = 1; account <= kAccountCount; ++account) {
     if (settings_.Account(account).Siyou == 0) ports_.accounts.CheckAccount(account);
     ports_.wait.Wait(kPauseAfterAccountMs);

@@ -52,7 +52,7 @@ class WaitCursor {
 //  - returns at once when the program is exiting;
 //  - clears AccountBlock[account] before it looks at the server, appends to CheckLog;
 //  - on an expected failure (server unreachable, login refused) sets CheckError and appends
-//    to AccountFailures, then returns normally: the cycle goes on with the next account;
+//    to accountFailures, then returns normally: the cycle goes on with the next account;
 //  - when filtering reports the account changed, adds to BalloonKind and HiddenCount, sets
 //    AccountBlock[account] and puts the digit in front of AccountsWithMail
 //    (RecordAccountResult, ComposeAccountBlock);

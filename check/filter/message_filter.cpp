@@ -125,7 +125,7 @@ class Examination {
   std::vector<FetchedHeader> FetchHeaders(int count, bool thenQuit) {
     // The client refuses counts beyond its bound before anything is sized by them; the bound
     // is applied here as well, so no caller can size this by a server's number.
-    count = std::min(count, client_.limits().max_messages);
+    count = std::min(count, client_.limits().maxMessages);
     if (count <= 0) return {};
     if (context_.memory != nullptr) {
       if (std::optional<std::vector<Identity>> ids = Identities(count)) {

@@ -147,13 +147,13 @@ std::optional<pop3::ConnectOptions> MailListDialog::Options() {
   o.host = account_.host;
   o.port = *port;
   o.timeout = options_.timeout;
-  o.ca_file = options_.caFile;
-  o.abort_requested = [this] { return closeRequested_; };
+  o.caFile = options_.caFile;
+  o.abortRequested = [this] { return closeRequested_; };
   // Without TLS support an SSL account talks plain POP3 to the same port, as the check does.
   o.tls = account_.ssl && ports_.connector.TlsAvailable();
-  o.ssl_lv = account_.sslLv == 0 ? 0 : 1;
-  if (options_.windowsGeneration < 5) o.ssl_lv = 0;
-  o.verify_certificate = account_.sslVerify;
+  o.sslLv = account_.sslLv == 0 ? 0 : 1;
+  if (options_.windowsGeneration < 5) o.sslLv = 0;
+  o.verifyCertificate = account_.sslVerify;
   return o;
 }
 

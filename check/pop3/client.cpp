@@ -70,17 +70,17 @@ bool HasMultiLineReply(std::string_view command) {
 // operation has stopped touching the transport.
 class Client::CommandScope {
  public:
-  explicit CommandScope(Client& client) : client_(client), entered_(!client.in_command_) {
+  explicit CommandScope(Client& client) : client_(client), entered_(!client.inCommand_) {
     if (!entered_) return;
-    client_.in_command_ = true;
-    client_.exchange_start_ = client_.connector_.Now();
-    client_.exchange_bytes_ = 0;
+    client_.inCommand_ = true;
+    client_.exchangeStart_ = client_.connector_.Now();
+    client_.exchangeBytes_ = 0;
   }
   ~CommandScope() {
     if (!entered_) return;
-    client_.in_command_ = false;
-    if (client_.abort_requested_) {
-      client_.abort_requested_ = false;
+    client_.inCommand_ = false;
+    if (client_.abortRequested_) {
+      client_.abortRequested_ = false;
       client_.CloseTransport();
     }
   }
@@ -102,18 +102,18 @@ void Client::SetState(State next) { state_ = next; }
 void Client::CloseTransport() {
   transport_.reset();
   rx_.clear();
-  rx_pos_ = 0;
-  capabilities_known_ = false;
+  rxPos_ = 0;
+  capabilitiesKnown_ = false;
   pending_.clear();
-  reading_ahead_ = false;
+  readingAhead_ = false;
   SetState(State::kDisconnected);
 }
 
 void Client::Abort() {
-  if (in_command_) {
+  if (inCommand_) {
     // We are inside a wait (or its callback); closing here would pull the transport from
     // under it. Make the wait return instead; the running operation closes on its way out.
-    abort_requested_ = true;
+    abortRequested_ = true;
     if (transport_) transport_->Abort();
     return;
   }
@@ -137,7 +137,7 @@ Status Client::FailConnection(Status status) {
   // Replies to commands sent ahead never came (or came garbled): a server that claims
   // PIPELINING but drops what arrives early, for one. The next session asks again and waits
   // for each reply until it knows better.
-  if ((reading_ahead_ || !pending_.empty()) && status.kind() != ErrorKind::kAborted) {
+  if ((readingAhead_ || !pending_.empty()) && status.kind() != ErrorKind::kAborted) {
     DropAssumedCapabilities();
   }
   CloseTransport();
@@ -145,7 +145,7 @@ Status Client::FailConnection(Status status) {
 }
 
 void Client::DropAssumedCapabilities() {
-  pipeline_failed_ = true;
+  pipelineFailed_ = true;
   assumed_.reset();
 }
 
@@ -166,7 +166,7 @@ Status Client::IoFailure(const IoResult& io) {
 }
 
 Status Client::Send(std::string_view bytes) {
-  if (abort_requested_) return FailConnection(Aborted());
+  if (abortRequested_) return FailConnection(Aborted());
   IoResult io = transport_->Send(bytes, timeout_);
   if (io.status != IoStatus::kOk) return IoFailure(io);
   return {};
@@ -178,12 +178,12 @@ Status Client::SendCommand(std::string_view command) {
   while (!pending_.empty()) {
     if (pending_.front() == command) {
       pending_.pop_front();
-      reading_ahead_ = true;
+      readingAhead_ = true;
       return {};
     }
     if (Status s = DrainOne(); !s.ok()) return s;
   }
-  reading_ahead_ = false;
+  readingAhead_ = false;
   std::string line(command);
   line += "\r\n";
   return Send(line);
@@ -191,76 +191,76 @@ Status Client::SendCommand(std::string_view command) {
 
 std::chrono::milliseconds Client::ExchangeTimeLeft() const {
   const auto credit = std::chrono::milliseconds(
-      static_cast<long long>(exchange_bytes_ * 1000 / std::max<std::size_t>(1, limits_.min_reply_rate)));
-  const auto allowed = timeout_ * std::max(1, limits_.reply_grace_timeouts) + credit;
-  return allowed - (connector_.Now() - exchange_start_);
+      static_cast<long long>(exchangeBytes_ * 1000 / std::max<std::size_t>(1, limits_.minReplyRate)));
+  const auto allowed = timeout_ * std::max(1, limits_.replyGraceTimeouts) + credit;
+  return allowed - (connector_.Now() - exchangeStart_);
 }
 
 Status Client::TooSlow() {
   return FailConnection({ErrorKind::kTimeout,
                          "サーバーの応答が遅すぎるため打ち切りました(" +
-                             Seconds(connector_.Now() - exchange_start_) + "秒)"});
+                             Seconds(connector_.Now() - exchangeStart_) + "秒)"});
 }
 
 Status Client::Fill() {
-  if (abort_requested_) return FailConnection(Aborted());
+  if (abortRequested_) return FailConnection(Aborted());
   const std::chrono::milliseconds left = ExchangeTimeLeft();
   if (left.count() <= 0) return TooSlow();
   const std::chrono::milliseconds wait = std::min(timeout_, left);
-  if (rx_pos_ == rx_.size()) {
+  if (rxPos_ == rx_.size()) {
     rx_.clear();
-    rx_pos_ = 0;
-  } else if (rx_pos_ >= kReceiveChunk) {
-    rx_.erase(0, rx_pos_);
-    rx_pos_ = 0;
+    rxPos_ = 0;
+  } else if (rxPos_ >= kReceiveChunk) {
+    rx_.erase(0, rxPos_);
+    rxPos_ = 0;
   }
   if (!chunk_) chunk_ = std::make_unique<char[]>(kReceiveChunk);
   IoResult io = transport_->Receive(chunk_.get(), kReceiveChunk, wait);
   if (io.status == IoStatus::kTimedOut && wait < timeout_) return TooSlow();
   if (io.status != IoStatus::kOk) return IoFailure(io);
-  exchange_bytes_ += io.bytes;
+  exchangeBytes_ += io.bytes;
   rx_.append(chunk_.get(), io.bytes);
   return {};
 }
 
 Status Client::ReadStatusLine() {
-  std::size_t scanned = rx_pos_;
+  std::size_t scanned = rxPos_;
   for (;;) {
     std::size_t newline = rx_.find('\n', scanned);
     if (newline != std::string::npos) {
       std::size_t end = newline;
-      if (end > rx_pos_ && rx_[end - 1] == '\r') --end;
-      if (end - rx_pos_ > limits_.max_status_line) break;
-      last_reply_.assign(rx_, rx_pos_, end - rx_pos_);
-      rx_pos_ = newline + 1;
+      if (end > rxPos_ && rx_[end - 1] == '\r') --end;
+      if (end - rxPos_ > limits_.maxStatusLine) break;
+      lastReply_.assign(rx_, rxPos_, end - rxPos_);
+      rxPos_ = newline + 1;
       return {};
     }
-    // Keep the unscanned offset relative to rx_pos_, which Fill() may move.
-    std::size_t pending = rx_.size() - rx_pos_;
-    if (pending > limits_.max_status_line + 1) break;
+    // Keep the unscanned offset relative to rxPos_, which Fill() may move.
+    std::size_t pending = rx_.size() - rxPos_;
+    if (pending > limits_.maxStatusLine + 1) break;
     Status s = Fill();
     if (!s.ok()) return s;
-    scanned = rx_pos_ + pending;
+    scanned = rxPos_ + pending;
   }
   return FailConnection({ErrorKind::kLineTooLong,
                          "サーバーの応答の行が長すぎます(" +
-                             std::to_string(limits_.max_status_line) + " バイト超)"});
+                             std::to_string(limits_.maxStatusLine) + " バイト超)"});
 }
 
 Status Client::ReadMultiLine(std::string& out, std::size_t maxKept, std::size_t maxLine) {
-  MultiLineDecoder decoder(maxLine, std::min(maxKept, limits_.max_reply), limits_.max_reply);
-  last_reply_cut_ = false;
+  MultiLineDecoder decoder(maxLine, std::min(maxKept, limits_.maxReply), limits_.maxReply);
+  lastReplyCut_ = false;
   for (;;) {
-    rx_pos_ += decoder.Feed(std::string_view(rx_).substr(rx_pos_), out);
+    rxPos_ += decoder.Feed(std::string_view(rx_).substr(rxPos_), out);
     switch (decoder.outcome()) {
       case MultiLineDecoder::Outcome::kDone:
-        last_reply_cut_ = decoder.line_cut() || decoder.kept_cut();
+        lastReplyCut_ = decoder.LineCut() || decoder.KeptCut();
         return {};
       case MultiLineDecoder::Outcome::kTooLarge:
         out.clear();
         return FailConnection({ErrorKind::kReplyTooLarge,
                                "サーバーの応答が大きすぎます(" +
-                                   std::to_string(limits_.max_reply) + " バイト超)"});
+                                   std::to_string(limits_.maxReply) + " バイト超)"});
       case MultiLineDecoder::Outcome::kNeedMore:
         break;
     }
@@ -277,13 +277,13 @@ Status Client::Simple(std::string_view command) {
   if (!s.ok()) return s;
   s = ReadStatusLine();
   if (!s.ok()) return s;
-  switch (ClassifyStatusLine(last_reply_)) {
+  switch (ClassifyStatusLine(lastReply_)) {
     case StatusKind::kOk: return {};
-    case StatusKind::kErr: return ServerError(last_reply_);
+    case StatusKind::kErr: return ServerError(lastReply_);
     case StatusKind::kContinuation:
     case StatusKind::kInvalid: break;
   }
-  return FailConnection(NotPop3(last_reply_));
+  return FailConnection(NotPop3(lastReply_));
 }
 
 Result<std::string> Client::MultiLineCommand(std::string_view command, std::size_t maxKept,
@@ -300,33 +300,33 @@ Status Client::Connect(const ConnectOptions& options) {
   CommandScope scope(*this);
   if (!scope.entered()) return Busy();
   if (Status s = CheckCommand("接続", {State::kDisconnected}); !s.ok()) return s;
-  last_reply_.clear();
-  login_error_.clear();
+  lastReply_.clear();
+  loginError_.clear();
   timeout_ = options.timeout;
 
   ConnectOptions withAbort = options;
-  withAbort.abort_requested = [this, outer = options.abort_requested] {
-    return abort_requested_ || (outer && outer());
+  withAbort.abortRequested = [this, outer = options.abortRequested] {
+    return abortRequested_ || (outer && outer());
   };
   Result<std::unique_ptr<Transport>> connection = connector_.Connect(withAbort);
   if (!connection.ok()) return connection.status();
-  if (abort_requested_) return Aborted();
+  if (abortRequested_) return Aborted();
   transport_ = std::move(*connection);
 
   Status s = ReadStatusLine();
   if (!s.ok()) return s;
-  switch (ClassifyStatusLine(last_reply_)) {
+  switch (ClassifyStatusLine(lastReply_)) {
     case StatusKind::kOk:
       SetState(State::kAuthorization);
       return {};
     case StatusKind::kErr:
       return FailConnection(
-          {ErrorKind::kServerError, "サーバーが接続を断りました: " + Excerpt(last_reply_)});
+          {ErrorKind::kServerError, "サーバーが接続を断りました: " + Excerpt(lastReply_)});
     case StatusKind::kContinuation:
     case StatusKind::kInvalid:
       break;
   }
-  return FailConnection(NotPop3(last_reply_));
+  return FailConnection(NotPop3(lastReply_));
 }
 
 Status Client::Login(std::string_view user, std::string_view password) {
@@ -337,7 +337,7 @@ Status Client::Login(std::string_view user, std::string_view password) {
     return {ErrorKind::kBadArgument,
             "ユーザー名またはパスワードに改行などの使えない文字が含まれています"};
   }
-  login_error_.clear();
+  loginError_.clear();
 
   struct Step {
     std::string_view verb;
@@ -358,22 +358,22 @@ Status Client::Login(std::string_view user, std::string_view password) {
     if (!s.ok()) return s;
     s = ReadStatusLine();
     if (!s.ok()) return s;
-    switch (ClassifyStatusLine(last_reply_)) {
+    switch (ClassifyStatusLine(lastReply_)) {
       case StatusKind::kOk:
         SetState(step.next);
         continue;
       case StatusKind::kErr:
         SetState(State::kAuthorization);
-        login_error_ = Excerpt(last_reply_) + "\r\n" + std::string(step.refusedText);
-        return {step.refused, login_error_};
+        loginError_ = Excerpt(lastReply_) + "\r\n" + std::string(step.refusedText);
+        return {step.refused, loginError_};
       case StatusKind::kContinuation:
       case StatusKind::kInvalid:
         break;
     }
-    return FailConnection(NotPop3(last_reply_));
+    return FailConnection(NotPop3(lastReply_));
   }
   // What a server offers may change once we are logged in (RFC 2449 section 5).
-  capabilities_known_ = false;
+  capabilitiesKnown_ = false;
   return {};
 }
 
@@ -381,11 +381,11 @@ Status Client::DrainOne() {
   const std::string& command = pending_.front();
   Status s = ReadStatusLine();
   if (!s.ok()) return s;
-  switch (ClassifyStatusLine(last_reply_)) {
+  switch (ClassifyStatusLine(lastReply_)) {
     case StatusKind::kOk:
       if (HasMultiLineReply(command)) {
         std::string dropped;
-        s = ReadMultiLine(dropped, 0, limits_.max_data_line);
+        s = ReadMultiLine(dropped, 0, limits_.maxDataLine);
         if (!s.ok()) return s;
       }
       break;
@@ -393,7 +393,7 @@ Status Client::DrainOne() {
       break;
     case StatusKind::kContinuation:
     case StatusKind::kInvalid:
-      return FailConnection(NotPop3(last_reply_));
+      return FailConnection(NotPop3(lastReply_));
   }
   const bool quit = command == "QUIT";
   pending_.pop_front();
@@ -435,15 +435,15 @@ void Client::AssumeCapabilities(Capabilities capabilities) {
 }
 
 bool Client::CanPipeline() const {
-  if (capabilities_known_) return capabilities_.pipelining;
+  if (capabilitiesKnown_) return capabilities_.pipelining;
   return assumed_ && assumed_->pipelining;
 }
 
 Status Client::EnsureCapabilities() {
-  if (capabilities_known_) return {};
+  if (capabilitiesKnown_) return {};
   if (assumed_) {
     capabilities_ = *assumed_;
-    capabilities_known_ = true;
+    capabilitiesKnown_ = true;
     return {};
   }
   return AskCapabilities();
@@ -454,27 +454,27 @@ Status Client::AskCapabilities() {
   if (!s.ok()) return s;
   s = ReadStatusLine();
   if (!s.ok()) return s;
-  switch (ClassifyStatusLine(last_reply_)) {
+  switch (ClassifyStatusLine(lastReply_)) {
     case StatusKind::kOk: {
       std::string body;
-      s = ReadMultiLine(body, kCapabilitiesKept, limits_.max_data_line);
+      s = ReadMultiLine(body, kCapabilitiesKept, limits_.maxDataLine);
       if (!s.ok()) return s;
       capabilities_ = ParseCapabilities(body);
-      capabilities_known_ = true;
+      capabilitiesKnown_ = true;
       if (state_ == State::kTransaction) told_ = capabilities_;
       return {};
     }
     case StatusKind::kErr:
       // An RFC 1939-only server: no CAPA, hence no pipelining.
       capabilities_ = {};
-      capabilities_known_ = true;
+      capabilitiesKnown_ = true;
       if (state_ == State::kTransaction) told_ = capabilities_;
       return {};
     case StatusKind::kContinuation:
     case StatusKind::kInvalid:
       break;
   }
-  return FailConnection(NotPop3(last_reply_));
+  return FailConnection(NotPop3(lastReply_));
 }
 
 Result<Capabilities> Client::Capa() {
@@ -483,7 +483,7 @@ Result<Capabilities> Client::Capa() {
   if (Status s = CheckCommand("CAPA", {State::kAuthorization, State::kTransaction}); !s.ok()) {
     return s;
   }
-  capabilities_known_ = false;
+  capabilitiesKnown_ = false;
   Status s = AskCapabilities();
   if (!s.ok()) return s;
   return capabilities_;
@@ -495,14 +495,14 @@ Result<StatReply> Client::Stat() {
   if (Status s = CheckCommand("STAT", {State::kTransaction}); !s.ok()) return s;
   Status s = Simple("STAT");
   if (!s.ok()) return s;
-  std::optional<StatReply> reply = ParseStatReply(last_reply_);
+  std::optional<StatReply> reply = ParseStatReply(lastReply_);
   if (!reply) {
-    return Status(ErrorKind::kProtocol, "STAT の応答が不正です: " + Excerpt(last_reply_));
+    return Status(ErrorKind::kProtocol, "STAT の応答が不正です: " + Excerpt(lastReply_));
   }
-  if (reply->count > limits_.max_messages) {
+  if (reply->count > limits_.maxMessages) {
     return Status(ErrorKind::kReplyCut,
-                  TooManyMessages(static_cast<std::size_t>(std::max(0, limits_.max_messages))) +
-                      ": " + Excerpt(last_reply_));
+                  TooManyMessages(static_cast<std::size_t>(std::max(0, limits_.maxMessages))) +
+                      ": " + Excerpt(lastReply_));
   }
   return *reply;
 }
@@ -511,13 +511,13 @@ Result<std::vector<ListEntry>> Client::List() {
   CommandScope scope(*this);
   if (!scope.entered()) return Busy();
   if (Status s = CheckCommand("LIST", {State::kTransaction}); !s.ok()) return s;
-  const std::size_t maxMessages = static_cast<std::size_t>(std::max(0, limits_.max_messages));
+  const std::size_t maxMessages = static_cast<std::size_t>(std::max(0, limits_.maxMessages));
   Result<std::string> body = MultiLineCommand("LIST", maxMessages * kListBytesPerMessage,
-                                              limits_.max_data_line);
+                                              limits_.maxDataLine);
   if (!body.ok()) return body.status();
   std::vector<ListEntry> entries;
   const std::vector<std::string_view> lines = SplitLines(*body);
-  if (last_reply_cut_ || lines.size() > maxMessages) {
+  if (lastReplyCut_ || lines.size() > maxMessages) {
     return Status(ErrorKind::kReplyCut, TooManyMessages(maxMessages));
   }
   entries.reserve(lines.size());
@@ -535,12 +535,12 @@ Result<std::vector<UidlEntry>> Client::Uidl() {
   CommandScope scope(*this);
   if (!scope.entered()) return Busy();
   if (Status s = CheckCommand("UIDL", {State::kTransaction}); !s.ok()) return s;
-  const std::size_t maxMessages = static_cast<std::size_t>(std::max(0, limits_.max_messages));
+  const std::size_t maxMessages = static_cast<std::size_t>(std::max(0, limits_.maxMessages));
   Result<std::string> body = MultiLineCommand("UIDL", maxMessages * kUidlBytesPerMessage,
-                                              limits_.max_data_line);
+                                              limits_.maxDataLine);
   if (!body.ok()) return body.status();
   const std::vector<std::string_view> lines = SplitLines(*body);
-  if (last_reply_cut_ || lines.size() > maxMessages) {
+  if (lastReplyCut_ || lines.size() > maxMessages) {
     return Status(ErrorKind::kReplyCut, TooManyMessages(maxMessages));
   }
   std::vector<UidlEntry> entries;
@@ -563,8 +563,8 @@ Result<std::string> Client::Top(int number, int lines) {
   if (lines < 0) {
     return Status(ErrorKind::kBadArgument, "TOP の行数が不正です: " + std::to_string(lines));
   }
-  return MultiLineCommand(TopCommand(number, lines), limits_.max_header,
-                          limits_.max_header_line);
+  return MultiLineCommand(TopCommand(number, lines), limits_.maxHeader,
+                          limits_.maxHeaderLine);
 }
 
 Result<std::string> Client::Retr(int number) {
@@ -572,12 +572,12 @@ Result<std::string> Client::Retr(int number) {
   if (!scope.entered()) return Busy();
   if (Status s = CheckCommand("RETR", {State::kTransaction}); !s.ok()) return s;
   if (number < 1) return BadNumber(number);
-  Result<std::string> message = MultiLineCommand(NumberedCommand("RETR", number), limits_.max_reply,
-                                                    limits_.max_data_line);
-  if (message.ok() && last_reply_cut_) {
+  Result<std::string> message = MultiLineCommand(NumberedCommand("RETR", number), limits_.maxReply,
+                                                    limits_.maxDataLine);
+  if (message.ok() && lastReplyCut_) {
     return Status(ErrorKind::kReplyCut,
                   "メール(" + std::to_string(number) + ")に長すぎる行(" +
-                      std::to_string(limits_.max_data_line) + " バイト超)があります");
+                      std::to_string(limits_.maxDataLine) + " バイト超)があります");
   }
   return message;
 }
@@ -593,20 +593,20 @@ Status Client::Dele(int number) {
 Status Client::ReadTopReply(FetchedMessage& message) {
   Status s = ReadStatusLine();
   if (!s.ok()) return s;
-  switch (ClassifyStatusLine(last_reply_)) {
+  switch (ClassifyStatusLine(lastReply_)) {
     case StatusKind::kOk: {
-      Status s = ReadMultiLine(message.text, limits_.max_header, limits_.max_header_line);
-      message.cut = last_reply_cut_;
+      Status s = ReadMultiLine(message.text, limits_.maxHeader, limits_.maxHeaderLine);
+      message.cut = lastReplyCut_;
       return s;
     }
     case StatusKind::kErr:
-      message.status = ServerError(last_reply_);
+      message.status = ServerError(lastReply_);
       return {};
     case StatusKind::kContinuation:
     case StatusKind::kInvalid:
       break;
   }
-  return FailConnection(NotPop3(last_reply_));
+  return FailConnection(NotPop3(lastReply_));
 }
 
 Status Client::TopBatch(std::span<const int> numbers, int lines,
@@ -625,19 +625,19 @@ Status Client::TopBatch(std::span<const int> numbers, int lines,
   while (!pending_.empty()) {
     if (s = DrainOne(); !s.ok()) return s;
   }
-  reading_ahead_ = false;
+  readingAhead_ = false;
 
   // Without PIPELINING the window is one command: send, read, repeat (RFC 2449 section 6.6
   // forbids sending ahead to a server that did not offer it).
   const std::size_t window =
-      pipelining() ? static_cast<std::size_t>(std::max(1, limits_.pipeline_window)) : 1;
+      pipelining() ? static_cast<std::size_t>(std::max(1, limits_.pipelineWindow)) : 1;
   std::size_t sent = 0;
   std::size_t done = 0;
   bool stopped = false;
   std::string commands;
   while (done < sent || (!stopped && sent < numbers.size())) {
     // The callback may have called Abort(); the next reply could already be buffered.
-    if (abort_requested_) return FailConnection(Aborted());
+    if (abortRequested_) return FailConnection(Aborted());
     // Top the window up in one write once half of it has been answered.
     if (!stopped && sent < numbers.size() && sent - done <= window / 2) {
       commands.clear();
@@ -678,11 +678,11 @@ Status Client::Quit() {
   if (!s.ok()) return s;
   s = ReadStatusLine();
   if (!s.ok()) return s;
-  StatusKind kind = ClassifyStatusLine(last_reply_);
+  StatusKind kind = ClassifyStatusLine(lastReply_);
   CloseTransport();
   if (kind == StatusKind::kOk) return {};
-  if (kind == StatusKind::kErr) return ServerError(last_reply_);
-  return NotPop3(last_reply_);
+  if (kind == StatusKind::kErr) return ServerError(lastReply_);
+  return NotPop3(lastReply_);
 }
 
 }  // namespace pelimo::pop3

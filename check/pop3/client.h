@@ -14,7 +14,7 @@
 //   kTimeout, kConnectionClosed, kNetwork, kLineTooLong, kReplyTooLarge, kAborted
 //                       the stream cannot be trusted any more: the connection is closed and
 //                       the state is kDisconnected. kTimeout also ends an exchange that
-//                       takes longer than Limits::reply_grace_timeouts allows (a trickle).
+//                       takes longer than Limits::replyGraceTimeouts allows (a trickle).
 //   kWrongState, kBadArgument, kBusy
 //                       the caller's mistake; nothing was sent, nothing changed.
 // LastReply() is the last status line received, whatever the outcome.
@@ -54,7 +54,7 @@ struct FetchedMessage {
   int number = 0;
   Status status;     // ok, or kServerError with the server's "-ERR" line
   std::string text;  // the decoded reply (header lines, CR LF ends) when ok
-  // A line past Limits::max_header_line or a header past Limits::max_header was cut; `text`
+  // A line past Limits::maxHeaderLine or a header past Limits::maxHeader was cut; `text`
   // holds what was kept.
   bool cut = false;
 };
@@ -87,24 +87,24 @@ class Client {
   Result<Capabilities> Capa();
 
   // STAT: message count and size. A reply without two numbers is kProtocol; a count above
-  // Limits::max_messages is kReplyCut (the session goes on).
+  // Limits::maxMessages is kReplyCut (the session goes on).
   Result<StatReply> Stat();
 
   // LIST without argument: one entry per message. Malformed lines are kProtocol; a listing
-  // of more than Limits::max_messages entries is kReplyCut.
+  // of more than Limits::maxMessages entries is kReplyCut.
   Result<std::vector<ListEntry>> List();
 
   // UIDL without argument: the unique id of every message. A malformed line is kProtocol;
   // a server without UIDL answers "-ERR" (kServerError); a listing of more than
-  // Limits::max_messages entries is kReplyCut.
+  // Limits::maxMessages entries is kReplyCut.
   Result<std::vector<UidlEntry>> Uidl();
 
   // TOP n lines: the header and the first `lines` body lines, as decoded text, cut at
-  // Limits::max_header (LastReplyCut() tells).
+  // Limits::maxHeader (LastReplyCut() tells).
   Result<std::string> Top(int number, int lines);
 
   // RETR n: the whole message as decoded text. A message with a line past
-  // Limits::max_data_line is kReplyCut: only a whole message is handed over.
+  // Limits::maxDataLine is kReplyCut: only a whole message is handed over.
   Result<std::string> Retr(int number);
 
   // DELE n: marks the message; the server removes it at QUIT.
@@ -112,7 +112,7 @@ class Client {
 
   // TOP n `lines` for each number, results handed to `onMessage` in the order given, one
   // call per message, exactly as calling Top() one by one would give them. When the server
-  // advertises PIPELINING the commands go out in a window of Limits::pipeline_window;
+  // advertises PIPELINING the commands go out in a window of Limits::pipelineWindow;
   // otherwise one at a time. The capabilities are asked once per session when not known yet.
   // An "-ERR" to one TOP is that message's status and the batch goes on; any connection
   // failure ends the batch with its Status after the messages already complete were handed
@@ -143,7 +143,7 @@ class Client {
   // (nullopt when none asked); kept after the connection is closed.
   const std::optional<Capabilities>& ToldCapabilities() const { return told_; }
   // A pipelined exchange failed since this client was made (see SendAhead).
-  bool PipelineFailed() const { return pipeline_failed_; }
+  bool PipelineFailed() const { return pipelineFailed_; }
 
   // QUIT, then closes. Ok on "+OK"; the connection is closed either way.
   Status Quit();
@@ -154,16 +154,16 @@ class Client {
 
   State state() const { return state_; }
   bool connected() const { return state_ != State::kDisconnected; }
-  bool pipelining() const { return capabilities_known_ && capabilities_.pipelining; }
+  bool pipelining() const { return capabilitiesKnown_ && capabilities_.pipelining; }
 
   // The last status line received ("+OK Logged in."), without CR LF, bytes as sent.
-  const std::string& LastReply() const { return last_reply_; }
+  const std::string& LastReply() const { return lastReply_; }
   // LastReply() without its "+OK"/"-ERR" and the space after it.
-  std::string_view LastReplyText() const { return StatusText(last_reply_); }
+  std::string_view LastReplyText() const { return StatusText(lastReply_); }
   // After a failed Login(): the same text as that Status's reason. Empty otherwise.
-  const std::string& LoginErrorText() const { return login_error_; }
+  const std::string& LoginErrorText() const { return loginError_; }
   // The last multi-line reply was cut at a bound (see FetchedMessage::cut).
-  bool LastReplyCut() const { return last_reply_cut_; }
+  bool LastReplyCut() const { return lastReplyCut_; }
   const Limits& limits() const { return limits_; }
 
  private:
@@ -195,29 +195,29 @@ class Client {
   std::unique_ptr<Transport> transport_;
   std::chrono::milliseconds timeout_{30000};
   State state_ = State::kDisconnected;
-  std::string last_reply_;
-  std::string login_error_;
-  bool last_reply_cut_ = false;
+  std::string lastReply_;
+  std::string loginError_;
+  bool lastReplyCut_ = false;
   // The exchange in progress: when it started and what it has received so far.
-  std::chrono::milliseconds exchange_start_{0};
-  std::size_t exchange_bytes_ = 0;
+  std::chrono::milliseconds exchangeStart_{0};
+  std::size_t exchangeBytes_ = 0;
   Capabilities capabilities_;
-  bool capabilities_known_ = false;
+  bool capabilitiesKnown_ = false;
   std::optional<Capabilities> assumed_;
   std::optional<Capabilities> told_;
-  bool pipeline_failed_ = false;
+  bool pipelineFailed_ = false;
   // The reply being read is to a command sent ahead.
-  bool reading_ahead_ = false;
+  bool readingAhead_ = false;
   // Commands sent ahead whose replies are not read yet, oldest first.
   std::deque<std::string> pending_;
 
-  // Received bytes not consumed yet: rx_[rx_pos_, rx_.size()).
+  // Received bytes not consumed yet: rx_[rxPos_, rx_.size()).
   std::string rx_;
-  std::size_t rx_pos_ = 0;
+  std::size_t rxPos_ = 0;
   std::unique_ptr<char[]> chunk_;  // one Receive's worth, kept between calls
 
-  bool in_command_ = false;
-  bool abort_requested_ = false;
+  bool inCommand_ = false;
+  bool abortRequested_ = false;
 };
 
 }  // namespace pelimo::pop3

@@ -123,31 +123,31 @@ bool Capabilities::DeletesRetrievedMail() const { return expire == "0"; }
 
 MultiLineDecoder::MultiLineDecoder(std::size_t maxLine, std::size_t maxKept,
                                    std::size_t maxTotal)
-    : max_line_(maxLine), max_kept_(maxKept), max_total_(maxTotal) {}
+    : maxLine_(maxLine), maxKept_(maxKept), maxTotal_(maxTotal) {}
 
 void MultiLineDecoder::Keep(std::string& out, std::string_view bytes) {
-  const std::size_t room = max_kept_ - kept_;
+  const std::size_t room = maxKept_ - kept_;
   if (bytes.size() > room) {
     bytes = bytes.substr(0, room);
-    kept_cut_ = true;
+    keptCut_ = true;
   }
   out.append(bytes);
   kept_ += bytes.size();
 }
 
 void MultiLineDecoder::AppendContent(std::string& out, std::string_view bytes) {
-  const std::size_t room = line_length_ < max_line_ ? max_line_ - line_length_ : 0;
-  line_length_ += bytes.size();
+  const std::size_t room = lineLength_ < maxLine_ ? maxLine_ - lineLength_ : 0;
+  lineLength_ += bytes.size();
   if (bytes.size() > room) {
     bytes = bytes.substr(0, room);
-    line_cut_ = true;
+    lineCut_ = true;
   }
   Keep(out, bytes);
 }
 
 void MultiLineDecoder::EndLine(std::string& out) {
   Keep(out, "\r\n");
-  line_length_ = 0;
+  lineLength_ = 0;
   where_ = Where::kLineStart;
 }
 
@@ -155,7 +155,7 @@ std::size_t MultiLineDecoder::Feed(std::string_view in, std::string& out) {
   if (outcome_ != Outcome::kNeedMore) return 0;
   // Only the bytes the wire bound still allows are looked at, so the verdict falls on the
   // same byte however the input was split.
-  const std::string_view allowed = in.substr(0, max_total_ - consumed_);
+  const std::string_view allowed = in.substr(0, maxTotal_ - consumed_);
   const std::size_t used = Decode(allowed, out);
   consumed_ += used;
   if (outcome_ == Outcome::kNeedMore && used == allowed.size() && in.size() > allowed.size()) {

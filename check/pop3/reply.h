@@ -16,34 +16,34 @@ namespace pelimo::pop3 {
 // never our memory; and no bound here is ever taken from a number the server sent.
 struct Limits {
   // A status line ("+OK ...", "-ERR ..."). RFC 2449 allows 512 octets; servers pad greetings.
-  std::size_t max_status_line = 8 * 1024;
+  std::size_t maxStatusLine = 8 * 1024;
   // One line inside a multi-line reply. Mail lines should stay under 1000 octets, but
   // unwrapped HTML mail has much longer ones. A longer line is cut there and the reply is read
   // to its end, so one odd message does not cost the session.
-  std::size_t max_data_line = 1024 * 1024;
+  std::size_t maxDataLine = 1024 * 1024;
   // What is kept of the reply to TOP: a header beyond this is cut (the header parser looks at
-  // no more than this anyway), and so is a header line beyond max_header_line (no field value
+  // no more than this anyway), and so is a header line beyond maxHeaderLine (no field value
   // is kept longer), so that the fields after a line of megabytes are still read.
-  std::size_t max_header = 512 * 1024;
-  std::size_t max_header_line = 64 * 1024;
+  std::size_t maxHeader = 512 * 1024;
+  std::size_t maxHeaderLine = 64 * 1024;
   // A whole multi-line reply as it comes over the wire. Past this the stream is given up: a
   // reply that never ends cannot be skipped.
-  std::size_t max_reply = 64 * 1024 * 1024;
+  std::size_t maxReply = 64 * 1024 * 1024;
   // Messages one session lists. A mailbox that claims more fails the account with a reason;
   // the claim is never used to size anything before this check.
-  int max_messages = 50000;
+  int maxMessages = 50000;
   // Time for one exchange (a command and its whole reply, or a whole batch): TimeOut times
-  // this, plus one second for every `min_reply_rate` bytes received. A server that trickles a
+  // this, plus one second for every `minReplyRate` bytes received. A server that trickles a
   // short line just inside every TimeOut is cut off after about twice TimeOut, while a
   // steady 10 KB/s transfer earns more time than it needs. Each single wait stays bounded by
   // TimeOut as well.
-  int reply_grace_timeouts = 2;
-  std::size_t min_reply_rate = 4 * 1024;
+  int replyGraceTimeouts = 2;
+  std::size_t minReplyRate = 4 * 1024;
   // Commands in flight during a pipelined batch. The window is topped up half a window at a
   // time, so one write carries at most about 7 KB of "TOP n 0" lines: far below any socket
   // buffer, so neither side can block on send. Large enough that 10,000 headers over a 10 ms
   // link cost a few dozen round trips, not hundreds.
-  int pipeline_window = 1024;
+  int pipelineWindow = 1024;
 };
 
 enum class StatusKind {
@@ -112,9 +112,9 @@ Capabilities ParseCapabilities(std::string_view body);
 //
 // Bounds:
 //   maxLine   a line longer than this keeps its first maxLine bytes (and its line end); the
-//              rest of it is read and dropped, and line_cut() says so
+//              rest of it is read and dropped, and LineCut() says so
 //   maxKept   the text kept is the first maxKept bytes of the decoded reply; the rest is
-//              read and dropped, and kept_cut() says so
+//              read and dropped, and KeptCut() says so
 //   maxTotal  bytes of the reply on the wire, terminator included; one byte more and the
 //              outcome is kTooLarge (nothing more can be read in step with the server)
 class MultiLineDecoder {
@@ -131,8 +131,8 @@ class MultiLineDecoder {
   std::size_t Feed(std::string_view in, std::string& out);
 
   Outcome outcome() const { return outcome_; }
-  bool line_cut() const { return line_cut_; }
-  bool kept_cut() const { return kept_cut_; }
+  bool LineCut() const { return lineCut_; }
+  bool KeptCut() const { return keptCut_; }
 
  private:
   enum class Where { kLineStart, kInLine, kAfterCr, kAfterDot, kAfterDotCr };
@@ -142,16 +142,16 @@ class MultiLineDecoder {
   void Keep(std::string& out, std::string_view bytes);
   void EndLine(std::string& out);
 
-  std::size_t max_line_;
-  std::size_t max_kept_;
-  std::size_t max_total_;
-  std::size_t line_length_ = 0;
+  std::size_t maxLine_;
+  std::size_t maxKept_;
+  std::size_t maxTotal_;
+  std::size_t lineLength_ = 0;
   std::size_t kept_ = 0;
   std::size_t consumed_ = 0;
   Where where_ = Where::kLineStart;
   Outcome outcome_ = Outcome::kNeedMore;
-  bool line_cut_ = false;
-  bool kept_cut_ = false;
+  bool lineCut_ = false;
+  bool keptCut_ = false;
 };
 
 }  // namespace pelimo::pop3

@@ -50,7 +50,7 @@ long long Milliseconds(std::string_view s) {
 }  // namespace
 
 void Script::Add(ScriptStep step) {
-  step.after_client_lines = client_lines_;
+  step.afterClientLines = clientLines_;
   steps_.push_back(std::move(step));
 }
 
@@ -66,7 +66,7 @@ Script& Script::ServerRaw(std::string_view bytes) {
 Script& Script::Client(std::string_view line) {
   expected_ += line;
   expected_ += "\r\n";
-  ++client_lines_;
+  ++clientLines_;
   return *this;
 }
 
@@ -126,7 +126,7 @@ ScriptedTransport::ScriptedTransport(Script script, std::shared_ptr<ScriptedSess
                                      std::size_t maxChunk, std::function<void()> pump)
     : script_(std::move(script)),
       session_(std::move(session)),
-      max_chunk_(std::max<std::size_t>(1, maxChunk)),
+      maxChunk_(std::max<std::size_t>(1, maxChunk)),
       pump_(std::move(pump)) {}
 
 ScriptedTransport::~ScriptedTransport() { session_->released = true; }
@@ -134,34 +134,34 @@ ScriptedTransport::~ScriptedTransport() { session_->released = true; }
 void ScriptedTransport::Abort() { session_->aborted = true; }
 
 IoResult ScriptedTransport::Send(std::string_view data, std::chrono::milliseconds timeout) {
-  session_->timeouts_ms.insert(timeout.count());
+  session_->timeoutsMs.insert(timeout.count());
   if (session_->aborted) return {IoStatus::kAborted, 0, {}};
   const auto& steps = script_.steps();
   bool resetDue = index_ < steps.size() && steps[index_].kind == ScriptStep::Kind::kReset &&
-                   steps[index_].after_client_lines <= client_lines_;
+                   steps[index_].afterClientLines <= clientLines_;
   if (reset_ || resetDue) {
     reset_ = true;
     return {IoStatus::kFailed, 0, "connection reset by the scripted server"};
   }
   session_->transcript.append(data);
-  if (new_round_) session_->rounds.emplace_back();
-  new_round_ = false;
+  if (newRound_) session_->rounds.emplace_back();
+  newRound_ = false;
   session_->rounds.back().append(data);
   std::size_t lines = static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n'));
-  client_lines_ += lines;
-  lines_since_delivery_ += lines;
-  session_->max_in_flight = std::max(session_->max_in_flight, lines_since_delivery_);
+  clientLines_ += lines;
+  linesSinceDelivery_ += lines;
+  session_->maxInFlight = std::max(session_->maxInFlight, linesSinceDelivery_);
   return {IoStatus::kOk, data.size(), {}};
 }
 
 IoResult ScriptedTransport::Receive(char* buffer, std::size_t capacity,
                                     std::chrono::milliseconds timeout) {
-  session_->timeouts_ms.insert(timeout.count());
+  session_->timeoutsMs.insert(timeout.count());
   if (pump_) pump_();
   if (session_->aborted) return {IoStatus::kAborted, 0, {}};
   if (reset_) return {IoStatus::kFailed, 0, "connection reset by the scripted server"};
 
-  const std::size_t want = std::min(capacity, max_chunk_);
+  const std::size_t want = std::min(capacity, maxChunk_);
   std::size_t got = 0;
   const auto& steps = script_.steps();
   // Gathers consecutive data that is due, the way TCP may hand several replies over at once;
@@ -172,7 +172,7 @@ IoResult ScriptedTransport::Receive(char* buffer, std::size_t capacity,
       return {IoStatus::kClosed, 0, {}};
     }
     const ScriptStep& step = steps[index_];
-    if (step.after_client_lines > client_lines_) {
+    if (step.afterClientLines > clientLines_) {
       // The reply is to a command the client has not sent: a real server stays silent.
       if (got > 0) break;
       session_->elapsed += timeout;
@@ -205,8 +205,8 @@ IoResult ScriptedTransport::Receive(char* buffer, std::size_t capacity,
       return {IoStatus::kFailed, 0, "connection reset by the scripted server"};
     }
   }
-  lines_since_delivery_ = 0;
-  new_round_ = true;
+  linesSinceDelivery_ = 0;
+  newRound_ = true;
   return {IoStatus::kOk, got, {}};
 }
 
@@ -222,7 +222,7 @@ void ScriptedConnector::AddFailure(Status status) { queue_.emplace_back(std::mov
 
 Result<std::unique_ptr<Transport>> ScriptedConnector::Connect(const ConnectOptions& options) {
   ++attempts_;
-  last_options_ = options;
+  lastOptions_ = options;
   if (queue_.empty()) {
     return Status(ErrorKind::kConnect, "scripted connector: no connection left");
   }
@@ -231,10 +231,10 @@ Result<std::unique_ptr<Transport>> ScriptedConnector::Connect(const ConnectOptio
   if (auto* failure = std::get_if<Status>(&next)) return *failure;
   auto session = std::make_shared<ScriptedSession>();
   session->options = options;
-  session->options.abort_requested = nullptr;
+  session->options.abortRequested = nullptr;
   sessions_.push_back(session);
   return std::unique_ptr<Transport>(std::make_unique<ScriptedTransport>(
-      std::move(std::get<Script>(next)), session, max_chunk_, pump_));
+      std::move(std::get<Script>(next)), session, maxChunk_, pump_));
 }
 
 }  // namespace pelimo::pop3

@@ -35,7 +35,7 @@ struct ScriptStep {
   Kind kind = Kind::kData;
   std::string data;
   std::chrono::milliseconds stall{0};
-  std::size_t after_client_lines = 0;  // due once the client has sent this many lines
+  std::size_t afterClientLines = 0;  // due once the client has sent this many lines
 };
 
 class Script {
@@ -50,15 +50,15 @@ class Script {
 
   const std::vector<ScriptStep>& steps() const { return steps_; }
   // Every "C:" line with CR LF: what a correct client sends.
-  const std::string& expected_transcript() const { return expected_; }
-  std::size_t client_lines() const { return client_lines_; }
+  const std::string& ExpectedTranscript() const { return expected_; }
+  std::size_t ClientLines() const { return clientLines_; }
 
  private:
   void Add(ScriptStep step);
 
   std::vector<ScriptStep> steps_;
   std::string expected_;
-  std::size_t client_lines_ = 0;
+  std::size_t clientLines_ = 0;
 };
 
 // Parses the text form above. Throws std::invalid_argument on an unknown directive.
@@ -69,10 +69,10 @@ struct ScriptedSession {
   ConnectOptions options;
   std::string transcript;                 // every byte the client sent
   std::chrono::milliseconds elapsed{0};   // virtual time spent waiting
-  std::set<long long> timeouts_ms;        // every time-out a send or receive was given
+  std::set<long long> timeoutsMs;        // every time-out a send or receive was given
   // Most command lines the client sent without reading anything in between: 1 for a client
   // that waits for each reply, up to its window for one that pipelines.
-  std::size_t max_in_flight = 0;
+  std::size_t maxInFlight = 0;
   // The client's writes grouped by round trip: everything it sent between two replies it
   // received, as sent. A client that pipelines shows its batches here.
   std::vector<std::string> rounds;
@@ -94,14 +94,14 @@ class ScriptedTransport : public Transport {
  private:
   Script script_;
   std::shared_ptr<ScriptedSession> session_;
-  std::size_t max_chunk_;
+  std::size_t maxChunk_;
   std::function<void()> pump_;
   std::size_t index_ = 0;    // current step
   std::size_t offset_ = 0;   // bytes of a data step already delivered
   std::chrono::milliseconds stalled_{0};  // part of a stall step already waited
-  std::size_t client_lines_ = 0;
-  std::size_t lines_since_delivery_ = 0;
-  bool new_round_ = true;
+  std::size_t clientLines_ = 0;
+  std::size_t linesSinceDelivery_ = 0;
+  bool newRound_ = true;
   bool reset_ = false;
 };
 
@@ -112,16 +112,16 @@ class ScriptedConnector : public Connector {
   // The next Connect fails with this status (a refused or timed-out connection).
   void AddFailure(Status status);
   // Most bytes a single Receive returns, to cut replies at every possible place.
-  void set_max_chunk(std::size_t bytes) { max_chunk_ = bytes; }
-  void set_tls_available(bool available) { tls_available_ = available; }
+  void SetMaxChunk(std::size_t bytes) { maxChunk_ = bytes; }
+  void SetTlsAvailable(bool available) { tlsAvailable_ = available; }
   // Runs at the start of every Receive, the way the Windows message pump runs in a wait.
-  void set_pump(std::function<void()> pump) { pump_ = std::move(pump); }
+  void SetPump(std::function<void()> pump) { pump_ = std::move(pump); }
 
   const std::vector<std::shared_ptr<ScriptedSession>>& sessions() const { return sessions_; }
-  int connect_attempts() const { return attempts_; }
-  const ConnectOptions& last_options() const { return last_options_; }
+  int ConnectAttempts() const { return attempts_; }
+  const ConnectOptions& LastOptions() const { return lastOptions_; }
 
-  bool TlsAvailable() const override { return tls_available_; }
+  bool TlsAvailable() const override { return tlsAvailable_; }
   Result<std::unique_ptr<Transport>> Connect(const ConnectOptions& options) override;
   // Virtual time: every wait of every session so far, one after the other.
   std::chrono::milliseconds Now() const override;
@@ -129,11 +129,11 @@ class ScriptedConnector : public Connector {
  private:
   std::deque<std::variant<Script, Status>> queue_;
   std::vector<std::shared_ptr<ScriptedSession>> sessions_;
-  std::size_t max_chunk_ = static_cast<std::size_t>(-1);
-  bool tls_available_ = true;
+  std::size_t maxChunk_ = static_cast<std::size_t>(-1);
+  bool tlsAvailable_ = true;
   std::function<void()> pump_;
   int attempts_ = 0;
-  ConnectOptions last_options_;
+  ConnectOptions lastOptions_;
 };
 
 }  // namespace pelimo::pop3

@@ -21,8 +21,8 @@ enum class ErrorKind {
   kConnectionClosed,  // the server closed or cut the connection
   kNetwork,           // any other send/receive failure
   kProtocol,          // a reply that POP3 does not allow
-  kLineTooLong,       // a status line beyond Limits::max_status_line
-  kReplyTooLarge,     // a multi-line reply beyond Limits::max_reply
+  kLineTooLong,       // a status line beyond Limits::maxStatusLine
+  kReplyTooLarge,     // a multi-line reply beyond Limits::maxReply
   kReplyCut,          // a reply read to its end but cut at a bound; the session goes on
   kServerError,       // "-ERR" to a command; the session goes on
   kUserRejected,      // "-ERR" to USER

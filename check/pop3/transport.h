@@ -51,24 +51,24 @@ class Transport {
 };
 
 // Where and how to connect. The fields map to the account settings: `port` = MailPort,
-// `tls` = SSL, `ssl_lv` = SSL_LV, `verify_certificate` = SSLVerify, `timeout` = TimeOut.
+// `tls` = SSL, `sslLv` = SSL_LV, `verifyCertificate` = SSLVerify, `timeout` = TimeOut.
 struct ConnectOptions {
   std::string host;
   int port = 110;
   bool tls = false;
   // Verify the server certificate against the system trust store and `host`.
-  bool verify_certificate = true;
+  bool verifyCertificate = true;
   // 1 (and anything but 0): TLS 1.2 or newer. 0: TLS 1.0 and 1.1 allowed too. Never SSL 2/3.
-  int ssl_lv = 1;
+  int sslLv = 1;
   // Bound of the whole connection attempt (name lookup, TCP, TLS handshake) and of every
   // later wait of the transport's owner.
   std::chrono::milliseconds timeout{30000};
   // Tests only: trust exactly this PEM CA file instead of the system store. Empty in the
   // program. Backends that cannot honour it refuse to connect rather than ignore it.
-  std::string ca_file;
+  std::string caFile;
   // Polled while a connection attempt waits (between message-pump runs on Windows); true
   // ends the attempt with ErrorKind::kAborted. May be empty.
-  std::function<bool()> abort_requested;
+  std::function<bool()> abortRequested;
 };
 
 class Connector {
@@ -82,7 +82,7 @@ class Connector {
   // kResolve, kConnect, kTimeout, kTls, kCertificate, kAborted.
   virtual Result<std::unique_ptr<Transport>> Connect(const ConnectOptions& options) = 0;
 
-  // Monotonic time, for bounding whole exchanges (Limits::reply_grace_timeouts). The scripted
+  // Monotonic time, for bounding whole exchanges (Limits::replyGraceTimeouts). The scripted
   // connector answers with its virtual time.
   virtual std::chrono::milliseconds Now() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(

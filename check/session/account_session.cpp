@@ -122,8 +122,8 @@ void AccountSession::CheckAccount(int account) {
   a.options.port = ParseMailPort(s.MailPort, account);
   // Every wait needs a bound; a TimeOut of 0 or less would make none.
   a.options.timeout = std::chrono::seconds(std::max(1, settings_.App.TimeOut));
-  a.options.ca_file = options_.caFile;
-  a.options.abort_requested = options_.exiting;
+  a.options.caFile = options_.caFile;
+  a.options.abortRequested = options_.exiting;
   if (s.SSL == 1 && ports_.connector.TlsAvailable()) {
     SslSession(a);
   } else {
@@ -133,7 +133,7 @@ void AccountSession::CheckAccount(int account) {
 
 void AccountSession::AddFailure(const Account& a, AccountFailureKind kind,
                                 std::string_view reason) {
-  state_.AccountFailures.push_back({a.number, a.settings.ID, kind, std::string(reason)});
+  state_.accountFailures.push_back({a.number, a.settings.ID, kind, std::string(reason)});
 }
 
 void AccountSession::ReportConnectFailure(const Account& a, std::string_view reason,
@@ -306,8 +306,8 @@ void AccountSession::SslSession(const Account& plainAccount) {
   if (s.SSL_LV == 0 || s.SSL_LV == 1) sslProtocol_ = s.SSL_LV;
   if (options_.windowsGeneration < 5) sslProtocol_ = 0;
   a.options.tls = true;
-  a.options.ssl_lv = sslProtocol_;
-  a.options.verify_certificate = s.SSLVerify != 0;
+  a.options.sslLv = sslProtocol_;
+  a.options.verifyCertificate = s.SSLVerify != 0;
 
   ReleaseBlock(state_.AccountBlock[a.number]);
   if (IsBlank(s.Host) || IsBlank(s.UserID) || IsBlank(s.PassWord)) return;

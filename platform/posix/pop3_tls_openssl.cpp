@@ -224,17 +224,17 @@ pop3::Result<std::unique_ptr<pop3::Transport>> OpenTlsTransport(
 
   // SSL_LV 0 is for old servers: TLS 1.0/1.1 need security level 0 in OpenSSL 3 (their
   // handshakes use SHA-1/MD5). SSL 2 and 3 stay impossible either way.
-  if (options.ssl_lv == 0) {
+  if (options.sslLv == 0) {
     SSL_CTX_set_min_proto_version(ctx.get(), TLS1_VERSION);
     SSL_CTX_set_security_level(ctx.get(), 0);
   } else {
     SSL_CTX_set_min_proto_version(ctx.get(), TLS1_2_VERSION);
   }
 
-  if (options.verify_certificate) {
-    int loaded = options.ca_file.empty()
+  if (options.verifyCertificate) {
+    int loaded = options.caFile.empty()
                      ? SSL_CTX_set_default_verify_paths(ctx.get())
-                     : SSL_CTX_load_verify_locations(ctx.get(), options.ca_file.c_str(), nullptr);
+                     : SSL_CTX_load_verify_locations(ctx.get(), options.caFile.c_str(), nullptr);
     if (loaded != 1) return pop3::TlsError("証明書ストアを読めません: " + OpenSslErrorText());
     SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_PEER, nullptr);
   } else {
@@ -245,7 +245,7 @@ pop3::Result<std::unique_ptr<pop3::Transport>> OpenTlsTransport(
   if (!ssl || SSL_set_fd(ssl.get(), socket.fd()) != 1) return pop3::TlsError(OpenSslErrorText());
   const bool ip = IsIpLiteral(options.host);
   if (!ip) SSL_set_tlsext_host_name(ssl.get(), options.host.c_str());
-  if (options.verify_certificate) {
+  if (options.verifyCertificate) {
     X509_VERIFY_PARAM* param = SSL_get0_param(ssl.get());
     X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
     int set = ip ? X509_VERIFY_PARAM_set1_ip_asc(param, options.host.c_str())
@@ -275,7 +275,7 @@ pop3::Result<std::unique_ptr<pop3::Transport>> OpenTlsTransport(
       return pop3::TlsError(ErrnoText(errno));
     }
     long verify = SSL_get_verify_result(ssl.get());
-    if (options.verify_certificate && verify != X509_V_OK) {
+    if (options.verifyCertificate && verify != X509_V_OK) {
       ERR_clear_error();
       return pop3::CertificateError(ProblemOf(verify), X509_verify_cert_error_string(verify));
     }

@@ -9,7 +9,7 @@
 namespace pelimo::platform::posix {
 
 // Runs the TLS handshake on `socket` and checks the server certificate unless
-// options.verify_certificate is false: against options.ca_file when given (tests), else the
+// options.verifyCertificate is false: against options.caFile when given (tests), else the
 // system trust store, and against options.host. Protocols: TLS 1.2 and newer for SSL_LV 1,
 // TLS 1.0 and newer for SSL_LV 0. Errors: kTls, kCertificate, kTimeout.
 pop3::Result<std::unique_ptr<pop3::Transport>> OpenTlsTransport(

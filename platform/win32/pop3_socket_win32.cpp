@@ -80,7 +80,7 @@ pop3::Result<AddrInfoPtr> Resolve(const pop3::ConnectOptions& options,
     lookup->result.reset(found);
     SetEvent(lookup->done.get());
   }).detach();
-  switch (WaitForEvent(lookup->done.get(), deadline, pump, options.abort_requested)) {
+  switch (WaitForEvent(lookup->done.get(), deadline, pump, options.abortRequested)) {
     case WaitResult::kReady: break;
     case WaitResult::kTimedOut:
       return pop3::ConnectError(options.host, options.port, ConnectProblem::kNoAnswer);
@@ -241,7 +241,7 @@ pop3::Result<std::unique_ptr<Socket>> ConnectTcp(const pop3::ConnectOptions& opt
     if (connect(pending.get(), a->ai_addr, static_cast<int>(a->ai_addrlen)) != 0) {
       error = WSAGetLastError();
       while (error == WSAEWOULDBLOCK) {
-        WaitResult w = WaitForEvent(event.get(), deadline, pump, options.abort_requested);
+        WaitResult w = WaitForEvent(event.get(), deadline, pump, options.abortRequested);
         if (w == WaitResult::kAborted) return AbortedStatus();
         if (w == WaitResult::kTimedOut) {
           error = WSAETIMEDOUT;
@@ -268,7 +268,7 @@ pop3::Result<std::unique_ptr<Socket>> ConnectTcp(const pop3::ConnectOptions& opt
     setsockopt(pending.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one),
                sizeof one);
     auto connected = std::make_unique<Socket>(std::move(pending), std::move(event), pump);
-    connected->SetAbortCheck(options.abort_requested);
+    connected->SetAbortCheck(options.abortRequested);
     return connected;
   }
   return pop3::ConnectError(options.host, options.port, ProblemOf(lastError),

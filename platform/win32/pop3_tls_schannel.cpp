@@ -443,14 +443,14 @@ bool SchannelAvailable() {
 pop3::Result<std::unique_ptr<pop3::Transport>> OpenTlsTransport(
     std::unique_ptr<Socket> socket, const pop3::ConnectOptions& options) {
   StorePtr caStore;
-  if (options.verify_certificate && !options.ca_file.empty()) {
-    pop3::Result<StorePtr> loaded = LoadCaFile(options.ca_file);
+  if (options.verifyCertificate && !options.caFile.empty()) {
+    pop3::Result<StorePtr> loaded = LoadCaFile(options.caFile);
     if (!loaded.ok()) return loaded.status();
     caStore = std::move(*loaded);
   }
   Credentials credentials;
   SECURITY_STATUS status =
-      AcquireClientCredentials(options.ssl_lv, SystemAcquire(), &credentials.handle).status;
+      AcquireClientCredentials(options.sslLv, SystemAcquire(), &credentials.handle).status;
   if (status != SEC_E_OK) return pop3::TlsError(StatusText(status));
   credentials.valid = true;
 
@@ -516,7 +516,7 @@ pop3::Result<std::unique_ptr<pop3::Transport>> OpenTlsTransport(
     return pop3::TlsError(StatusText(status));
   }
 
-  if (options.verify_certificate) {
+  if (options.verifyCertificate) {
     pop3::Status verified = VerifyServerCertificate(&context.handle, options.host, caStore.get());
     if (!verified.ok()) return verified;
   }

@@ -21,9 +21,9 @@
 
 namespace pelimo::platform::win32 {
 
-// Runs the TLS handshake on `socket` and, unless options.verify_certificate is false,
+// Runs the TLS handshake on `socket` and, unless options.verifyCertificate is false,
 // checks the server certificate against the Windows trust store (or only the CAs of
-// options.ca_file, for tests: Wine's chain engine does not see roots added at run time) and
+// options.caFile, for tests: Wine's chain engine does not see roots added at run time) and
 // options.host. Protocols: TLS 1.2 and 1.3 for SSL_LV 1, TLS 1.0 to 1.3 for SSL_LV 0, as far
 // as the system offers them (TLS 1.3 only through the newer credentials structure).
 // Errors: kTls, kCertificate, kTimeout, kAborted.

@@ -52,12 +52,12 @@ std::optional<DovecotFixture> DovecotFixture::Start(const std::string& dir,
     const std::size_t eq = line.find('=');
     if (eq != std::string::npos) facts[line.substr(0, eq)] = line.substr(eq + 1);
   }
-  d.ca_file = facts["ca_file"];
-  d.wrong_host_address = facts["wrong_host_address"];
+  d.caFile = facts["ca_file"];
+  d.wrongHostAddress = facts["wrong_host_address"];
   d.pop3 = std::atoi(facts["pop3"].c_str());
   d.pop3s = std::atoi(facts["pop3s"].c_str());
-  d.pop3s_wrong_host = std::atoi(facts["pop3s_wrong_host"].c_str());
-  if (d.pop3 == 0 || d.pop3s == 0 || d.pop3s_wrong_host == 0 || d.ca_file.empty()) {
+  d.pop3sWrongHost = std::atoi(facts["pop3s_wrong_host"].c_str());
+  if (d.pop3 == 0 || d.pop3s == 0 || d.pop3sWrongHost == 0 || d.caFile.empty()) {
     why = "the Dovecot fixture wrote no ports";
     d.Stop();
     return std::nullopt;

@@ -27,11 +27,11 @@ class DovecotFixture {
   bool Generate(const std::string& user, int count) const;
 
   std::string dir;
-  std::string ca_file;
-  std::string wrong_host_address;
+  std::string caFile;
+  std::string wrongHostAddress;
   int pop3 = 0;
   int pop3s = 0;
-  int pop3s_wrong_host = 0;
+  int pop3sWrongHost = 0;
 };
 
 }  // namespace pelimo::testing

@@ -60,7 +60,7 @@ std::optional<HttpFixture> HttpFixture::Start(const std::string& dir, std::strin
   }
   HttpFixture f;
   f.dir = dir;
-  f.ca_file = facts["ca_file"];
+  f.caFile = facts["ca_file"];
   f.http = std::atoi(facts["http"].c_str());
   f.https = std::atoi(facts["https"].c_str());
   f.proxy = std::atoi(facts["proxy"].c_str());

@@ -30,7 +30,7 @@ class HttpFixture {
   std::string HttpsBase() const { return "https://localhost:" + std::to_string(https); }
 
   std::string dir;
-  std::string ca_file;
+  std::string caFile;
   int http = 0;
   int https = 0;
   int proxy = 0;

@@ -117,8 +117,8 @@ class ObservedAccounts : public AccountChecker {
   void CheckAccount(int account) override {
     const bool active = AccountIsActive(settings_.Account(account));
     if (active) outcome_.checkedAccounts.push_back(account);
-    // Every failure of a session adds its account's entry to AccountFailures.
-    const std::size_t failuresBefore = state_.AccountFailures.size();
+    // Every failure of a session adds its account's entry to accountFailures.
+    const std::size_t failuresBefore = state_.accountFailures.size();
     const double start = seconds_();
     const double pausedBefore = wait_.total;
     struct Stopwatch {
@@ -130,10 +130,10 @@ class ObservedAccounts : public AccountChecker {
       }
     } stopwatch{*this, start, pausedBefore};
     inner_.CheckAccount(account);
-    if (state_.AccountFailures.size() != failuresBefore) {
+    if (state_.accountFailures.size() != failuresBefore) {
       outcome_.failedAccounts.push_back(account);
       outcome_.failureDetails.push_back(FailureText(
-          std::span<const AccountFailure>(state_.AccountFailures).subspan(failuresBefore)));
+          std::span<const AccountFailure>(state_.accountFailures).subspan(failuresBefore)));
     }
     outcome_.listed = state_.BalloonKind;
     outcome_.hidden = state_.HiddenCount;

@@ -88,7 +88,7 @@ class FilteringOnDovecot : public ::testing::Test {
   void Check() {
     SessionOptions options;
     options.dataFolder = data.path();
-    options.caFile = server_->ca_file;
+    options.caFile = server_->caFile;
     AccountSession session(state, settings,
                            SessionPorts{*connector, wait, cursor, width, clock}, options);
     session.CheckAccount(1);
@@ -276,7 +276,7 @@ TEST_F(FilteringOnDovecot, CertificateChecks) {
     SCOPED_TRACE(c.name);
     state = CycleState{};
     if (c.wrongHost) {
-      UseTls(server_->wrong_host_address, server_->pop3s_wrong_host);
+      UseTls(server_->wrongHostAddress, server_->pop3sWrongHost);
     } else {
       UseTls("127.0.0.1", server_->pop3s);
     }

@@ -49,7 +49,7 @@ class DovecotMailList : public ::testing::TestWithParam<bool> {
 
   MailListDialog Make() {
     MailListOptions options;
-    options.caFile = server_->ca_file;
+    options.caFile = server_->caFile;
     options.timeout = std::chrono::seconds(10);
     MailListDialog dialog(w_.account, MailListPorts{*connector_, w_.wait, w_.prompts, w_.view},
                           options);

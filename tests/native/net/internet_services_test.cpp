@@ -66,7 +66,7 @@ class InternetServicesTest : public ::testing::Test {
     temp_ = fs::path(server_->dir) / "temp";
     fs::remove_all(temp_);
     fs::create_directories(temp_);
-    http_ = platform::MakeHttpClient({server_->ca_file});
+    http_ = platform::MakeHttpClient({server_->caFile});
   }
 
 

@@ -36,7 +36,7 @@ class CyclesOnDovecot : public testing::TwoAccountsOnDovecot {
     StillTime time;
     RunSystem system{*connector, width, time, time, time, time, [] { return 0.0; }};
     std::vector<std::string> reports;
-    RunCycles(settings_, RunRequest{data, false, server_->ca_file}, system, cycles,
+    RunCycles(settings_, RunRequest{data, false, server_->caFile}, system, cycles,
               [&](const RunOutcome& outcome) {
                 reports.push_back(FormatReport(outcome, false, false));
                 between(static_cast<int>(reports.size()));

@@ -89,7 +89,7 @@ class PelimocheckOnDovecot : public testing::TwoAccountsOnDovecot {
   }
 
   Printed Check(const std::string& extra = "") {
-    return RunTool("--data " + ShellQuote(data_) + " --ca-file " + ShellQuote(server_->ca_file) +
+    return RunTool("--data " + ShellQuote(data_) + " --ca-file " + ShellQuote(server_->caFile) +
                    extra);
   }
 

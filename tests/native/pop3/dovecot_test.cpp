@@ -77,7 +77,7 @@ class DovecotTest : public ::testing::Test {
     o.host = std::move(host);
     o.port = port;
     o.tls = true;
-    o.ca_file = server_.ca_file;
+    o.caFile = server_.caFile;
     return o;
   }
 
@@ -192,10 +192,10 @@ TEST_F(DovecotTest, PipelinedHeaderFetchEqualsOneByOne) {
   // Beyond the end, so that a refusal sits in the middle of the pipeline.
   numbers.insert(numbers.begin() + count / 2, count + 1);
 
-  std::vector<std::string> one_by_one;
+  std::vector<std::string> oneByOne;
   for (int n : numbers) {
     Result<std::string> top = client.Top(n, 0);
-    one_by_one.push_back(top.ok() ? *top : top.status().reason());
+    oneByOne.push_back(top.ok() ? *top : top.status().reason());
   }
   std::vector<std::string> pipelined;
   std::vector<int> order;
@@ -207,7 +207,7 @@ TEST_F(DovecotTest, PipelinedHeaderFetchEqualsOneByOne) {
   ASSERT_TRUE(s.ok()) << s.reason();
   EXPECT_TRUE(client.pipelining());
   EXPECT_EQ(order, numbers);
-  EXPECT_EQ(pipelined, one_by_one);
+  EXPECT_EQ(pipelined, oneByOne);
   EXPECT_NE(pipelined[6].find("Subject: Test message 7\r\n"), std::string::npos);
   EXPECT_TRUE(client.Quit().ok());
 }
@@ -218,19 +218,19 @@ TEST_F(DovecotTest, TlsAndCertificateChecks) {
     std::string host;
     int port;
     bool verify;
-    bool test_ca;
+    bool testCa;
     ErrorKind kind;
-    const char* reason_part;
+    const char* reasonPart;
   };
-  const std::string wrong = server_.wrong_host_address;
+  const std::string wrong = server_.wrongHostAddress;
   const Case cases[] = {
       {"trusted, by host name", "localhost", server_.pop3s, true, true, ErrorKind::kNone, ""},
       {"trusted, by address", "127.0.0.1", server_.pop3s, true, true, ErrorKind::kNone, ""},
-      {"certificate of another host", wrong, server_.pop3s_wrong_host, true, true,
+      {"certificate of another host", wrong, server_.pop3sWrongHost, true, true,
        ErrorKind::kCertificate, "証明書のサーバー名が接続先と一致しません"},
       {"CA unknown to the system store", "localhost", server_.pop3s, true, false,
        ErrorKind::kCertificate, "信頼された証明機関の証明書ではありません"},
-      {"verification off, another host", wrong, server_.pop3s_wrong_host, false, true,
+      {"verification off, another host", wrong, server_.pop3sWrongHost, false, true,
        ErrorKind::kNone, ""},
       {"verification off, unknown CA", "localhost", server_.pop3s, false, false,
        ErrorKind::kNone, ""},
@@ -240,8 +240,8 @@ TEST_F(DovecotTest, TlsAndCertificateChecks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConnectOptions o = Tls(c.host, c.port);
-    o.verify_certificate = c.verify;
-    if (!c.test_ca) o.ca_file.clear();
+    o.verifyCertificate = c.verify;
+    if (!c.testCa) o.caFile.clear();
     Client client(*connector_);
     Status s = client.Connect(o);
     ASSERT_EQ(s.kind(), c.kind) << s.reason();
@@ -249,7 +249,7 @@ TEST_F(DovecotTest, TlsAndCertificateChecks) {
       if (c.kind == ErrorKind::kCertificate) {
         EXPECT_EQ(s.reason().rfind("サーバー証明書を検証できません: ", 0), 0u) << s.reason();
       }
-      EXPECT_NE(s.reason().find(c.reason_part), std::string::npos) << s.reason();
+      EXPECT_NE(s.reason().find(c.reasonPart), std::string::npos) << s.reason();
       continue;
     }
     ASSERT_TRUE(client.Login("alice", "alice-pass").ok());
@@ -281,13 +281,13 @@ TEST_F(DovecotTest, SslLevelSetsTheOldestProtocol) {
       },
       2);
   struct Case {
-    int ssl_lv;
+    int sslLv;
     ErrorKind kind;
   };
   for (Case c : {Case{1, ErrorKind::kTls}, Case{0, ErrorKind::kNone}}) {
-    SCOPED_TRACE(c.ssl_lv);
+    SCOPED_TRACE(c.sslLv);
     ConnectOptions o = Tls("localhost", oldServer.port());
-    o.ssl_lv = c.ssl_lv;
+    o.sslLv = c.sslLv;
     Client client(*connector_);
     Status s = client.Connect(o);
     EXPECT_EQ(s.kind(), c.kind) << s.reason();

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                    st.AccountBlock[1].clear();
                    st.AccountBlock[3].clear();
                    st.CheckError = 1;
-                   st.AccountFailures = {{1, "a", AccountFailureKind::kUnreachable, "x"}};
+                   st.accountFailures = {{1, "a", AccountFailureKind::kUnreachable, "x"}};
                  },
                  true, kErr1, 2, false},
         Scenario{"NaisyoNoDisp 1, all secret, double-click: the no-mail text",
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                    st.AccountBlock[3].clear();
                    st.NewVersionAvailable = true;
                    st.CheckError = 2;
-                   st.AccountFailures = {{1, "a&b", AccountFailureKind::kLogin, "-ERR"}};
+                   st.accountFailures = {{1, "a&b", AccountFailureKind::kLogin, "-ERR"}};
                  },
                  true,
                  kBlock1 + "<HR><BR>" + Z + " 最新バージョンが公開されました" + kAnchor + kErr2Head + Z +
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"timer check: no balloon even with an error",
                  [](Settings&, CycleState& st) {
                    st.CheckError = 1;
-                   st.AccountFailures = {{1, "a", AccountFailureKind::kUnreachable, "x"}};
+                   st.accountFailures = {{1, "a", AccountFailureKind::kUnreachable, "x"}};
                  },
                  false, "", 0, false},
         Scenario{"double-click: no-mail text",
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                    st.ManualCheck = true;
                    st.NewVersionAvailable = true;
                    st.CheckError = 2;
-                   st.AccountFailures = {{1, "a", AccountFailureKind::kLogin, "-ERR"}};
+                   st.accountFailures = {{1, "a", AccountFailureKind::kLogin, "-ERR"}};
                  },
                  true,
                  kNoMail + "<HR><BR> " + Z + "最新バージョンが公開されました" + kAnchor + kErr2Head +
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Settings&, CycleState& st) {
                    st.ManualCheck = true;
                    st.CheckError = 1;
-                   st.AccountFailures = {{1, "a", AccountFailureKind::kUnreachable, "x"}};
+                   st.accountFailures = {{1, "a", AccountFailureKind::kUnreachable, "x"}};
                  },
                  true, kNoMail + kErr1, 0, false},
         Scenario{"a notice's negative kind is no mail either",

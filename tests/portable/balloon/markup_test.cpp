@@ -29,8 +29,8 @@ TEST(IsBlank, TrimsAsciiBlanksAndControlsOnly) {
 }
 
 TEST(IconTag, WritesImageListIndex) {
-  EXPECT_EQ(IconTag(BalloonIcon::Unread), "<IMG src=\"idx:0\">");
-  EXPECT_EQ(IconTag(BalloonIcon::ReadHtml), "<IMG src=\"idx:7\">");
+  EXPECT_EQ(IconTag(BalloonIcon::kUnread), "<IMG src=\"idx:0\">");
+  EXPECT_EQ(IconTag(BalloonIcon::kReadHtml), "<IMG src=\"idx:7\">");
 }
 
 TEST(FormatCountPhrase, FillsTheNumberAndShowsOtherPercentFormsLiterally) {

@@ -64,14 +64,14 @@ TEST(CheckCycle, EachPassStartsFromAClearSlate) {
   World w;
   w.mailbox[2] = {"a", "b"};
   w.state.CheckError = 2;
-  w.state.AccountFailures = {{1, "old", AccountFailureKind::kLogin, "old"}};
+  w.state.accountFailures = {{1, "old", AccountFailureKind::kLogin, "old"}};
   w.state.BalloonKind = 9;
   w.state.HiddenCount = 4;
   w.state.AccountsWithMail = "654321";
   w.state.CheckLog = "old log";
   w.cycle.MailTimerTimer();
   EXPECT_EQ(w.state.CheckError, 0);
-  EXPECT_TRUE(w.state.AccountFailures.empty());
+  EXPECT_TRUE(w.state.accountFailures.empty());
   EXPECT_EQ(w.state.BalloonKind, 2);
   EXPECT_EQ(w.state.HiddenCount, 0);
   EXPECT_EQ(w.state.AccountsWithMail, "2000000");
@@ -117,7 +117,7 @@ TEST(CheckCycle, NotConnected) {
     w.settings.App.Setuzoku = c.setuzoku;
     w.connected = c.connected;
     w.mailbox[1] = {"m"};
-    w.user = {UserAction::LetItCloseItself, UserAction::Click};
+    w.user = {UserAction::kLetItCloseItself, UserAction::kClick};
     if (c.doubleClick) {
       w.cycle.ImageDblClick();
     } else {
@@ -140,7 +140,7 @@ TEST(CheckCycle, RepeatsAtOnceWhileTheBalloonClosesByItself) {
   World w;
   w.SuspendAllBut({1});
   w.mailbox[1] = {"m1"};
-  w.user = {UserAction::LetItCloseItself, UserAction::LetItCloseItself, UserAction::Click};
+  w.user = {UserAction::kLetItCloseItself, UserAction::kLetItCloseItself, UserAction::kClick};
   int pass = 0;
   w.duringCheck[1] = [&] {
     // Mail arrives while the balloon is up; the next pass lists it.
@@ -162,7 +162,7 @@ TEST(CheckCycle, RepeatStopsWhenAPassShowsNoBalloon) {
   World w;
   w.SuspendAllBut({1});
   w.mailbox[1] = {"m1"};
-  w.user = {UserAction::LetItCloseItself};
+  w.user = {UserAction::kLetItCloseItself};
   w.duringBalloon = [&] { w.mailbox[1].clear(); };  // read elsewhere meanwhile
   w.cycle.MailTimerTimer();
   EXPECT_EQ(w.balloons.size(), 1u);
@@ -176,7 +176,7 @@ TEST(CheckCycle, RepeatDoesNotRecheckStartMailCheck) {
   w.settings.App.StartMailCheck = 1;
   w.SuspendAllBut({1});
   w.mailbox[1] = {"m1"};
-  w.user = {UserAction::LetItCloseItself, UserAction::LetItCloseItself};
+  w.user = {UserAction::kLetItCloseItself, UserAction::kLetItCloseItself};
   w.cycle.ImageDblClick();
   EXPECT_EQ(w.balloons.size(), 3u);
 }
@@ -186,7 +186,7 @@ TEST(CheckCycle, DismissedBalloonStaysAwayUntilNewMail) {
   w.SuspendAllBut({1, 2});
   w.mailbox[1] = {"a1"};
   w.mailbox[2] = {"b1"};
-  w.user = {UserAction::DismissUntilNewMail};
+  w.user = {UserAction::kDismissUntilNewMail};
   w.cycle.MailTimerTimer();
   ASSERT_EQ(w.balloons.size(), 1u);
   EXPECT_TRUE(w.state.BalloonDismissed);
@@ -216,7 +216,7 @@ TEST(CheckCycle, DismissalSurvivesAReorderOnlyAsChange) {
   World w;
   w.SuspendAllBut({1});
   w.mailbox[1] = {"x", "y"};
-  w.user = {UserAction::DismissUntilNewMail};
+  w.user = {UserAction::kDismissUntilNewMail};
   w.cycle.MailTimerTimer();
   w.mailbox[1] = {"y", "x"};  // same messages, other server order: changed
   w.cycle.MailTimerTimer();
@@ -385,7 +385,7 @@ TEST(CheckCycle, AnUnusableCountPhraseStillShowsTheBalloon) {
   w.settings.App.chkKensu = 1;
   w.settings.App.msgNonKenmei = "%s";
   w.mailbox[3] = {"m"};
-  w.user = {UserAction::Click};
+  w.user = {UserAction::kClick};
   w.cycle.MailTimerTimer();
   EXPECT_TRUE(w.errors.empty());
   ASSERT_EQ(w.balloons.size(), 1u);
@@ -398,18 +398,18 @@ TEST(CheckCycle, AnUnusableCountPhraseStillShowsTheBalloon) {
 // dispatched inside another one: nothing starts inside, and the outer one ends exactly as it
 // would have alone (same checks, same balloons, the reminder's text kept).
 TEST(CheckCycle, NothingStartsInsideAPassABalloonOrAReminder) {
-  enum class Start { Timer, DoubleClick, Reminder };
-  enum class Place { Session, Wait, Balloon };
-  const Start starts[] = {Start::Timer, Start::DoubleClick, Start::Reminder};
-  const Place places[] = {Place::Session, Place::Wait, Place::Balloon};
+  enum class Start { kTimer, kDoubleClick, kReminder };
+  enum class Place { kSession, kWait, kBalloon };
+  const Start starts[] = {Start::kTimer, Start::kDoubleClick, Start::kReminder};
+  const Place places[] = {Place::kSession, Place::kWait, Place::kBalloon};
   const char* startNames[] = {"timer", "double-click", "reminder"};
   const char* placeNames[] = {"session", "wait", "balloon"};
 
   auto fire = [](World& w, Start start) {
     switch (start) {
-      case Start::Timer: w.cycle.MailTimerTimer(); break;
-      case Start::DoubleClick: w.cycle.ImageDblClick(); break;
-      case Start::Reminder: w.cycle.ShowReminder("<B>12:00 meeting</B>", [] { return true; }); break;
+      case Start::kTimer: w.cycle.MailTimerTimer(); break;
+      case Start::kDoubleClick: w.cycle.ImageDblClick(); break;
+      case Start::kReminder: w.cycle.ShowReminder("<B>12:00 meeting</B>", [] { return true; }); break;
     }
   };
   auto prepare = [](World& w) {
@@ -425,7 +425,7 @@ TEST(CheckCycle, NothingStartsInsideAPassABalloonOrAReminder) {
 
     for (Start inner : starts) {
       for (Place place : places) {
-        if (outer == Start::Reminder && place == Place::Session) continue;  // no session there
+        if (outer == Start::kReminder && place == Place::kSession) continue;  // no session there
         SCOPED_TRACE(std::string(startNames[static_cast<int>(inner)]) + " during the " +
                      placeNames[static_cast<int>(place)] + " of a " + startNames[static_cast<int>(outer)]);
         World w;
@@ -437,9 +437,9 @@ TEST(CheckCycle, NothingStartsInsideAPassABalloonOrAReminder) {
           fire(w, inner);
         };
         switch (place) {
-          case Place::Session: w.duringCheck[1] = once; break;
-          case Place::Wait: w.duringWait = once; break;
-          case Place::Balloon: w.duringBalloon = once; break;
+          case Place::kSession: w.duringCheck[1] = once; break;
+          case Place::kWait: w.duringWait = once; break;
+          case Place::kBalloon: w.duringBalloon = once; break;
         }
         fire(w, outer);
         EXPECT_TRUE(fired);

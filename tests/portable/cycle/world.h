@@ -20,7 +20,7 @@
 namespace pelimo::testing {
 
 // What the user (or the balloon's own timer) does with a balloon.
-enum class UserAction { Click, LetItCloseItself, DismissUntilNewMail };
+enum class UserAction { kClick, kLetItCloseItself, kDismissUntilNewMail };
 
 class World : public MailTimerControl,
               public ConnectionQuery,
@@ -91,7 +91,7 @@ class World : public MailTimerControl,
     if (duringCheck[account]) duringCheck[account]();
     if (failWith[account] != 0) {
       state.CheckError = failWith[account];
-      state.AccountFailures.push_back({account, "acc" + std::to_string(account),
+      state.accountFailures.push_back({account, "acc" + std::to_string(account),
                                        failWith[account] == kCheckErrorLogin
                                            ? AccountFailureKind::kLogin
                                            : AccountFailureKind::kUnreachable,
@@ -132,16 +132,16 @@ class World : public MailTimerControl,
     balloons.push_back(state.BalloonText);
     state.BalloonText.clear();  // the window takes the text over
     if (duringBalloon) duringBalloon();
-    const UserAction action = user.empty() ? UserAction::Click : user.front();
+    const UserAction action = user.empty() ? UserAction::kClick : user.front();
     if (!user.empty()) user.pop_front();
     switch (action) {
-      case UserAction::LetItCloseItself:
+      case UserAction::kLetItCloseItself:
         state.RecheckRequested = true;
         break;
-      case UserAction::Click:
+      case UserAction::kClick:
         state.RecheckRequested = false;
         break;
-      case UserAction::DismissUntilNewMail:
+      case UserAction::kDismissUntilNewMail:
         state.RecheckRequested = false;
         DismissUntilNewMail(state);
         break;

@@ -166,7 +166,7 @@ TEST(Filtering, TheCopyIsCompleteBeforeTheDeletionIsSent) {
   // DELE, the copy must already be there under its final name, and no temporary file left.
   std::vector<std::string> filesAtDele;
   bool sawDele = false;
-  w.connector.set_pump([&] {
+  w.connector.SetPump([&] {
     const auto& sessions = w.connector.sessions();
     if (sawDele || sessions.empty() || !Contains(sessions.back()->transcript, "DELE 1")) return;
     sawDele = true;
@@ -368,7 +368,7 @@ TEST(Filtering, PipelinedHeaderFetchesLeaveTheSameTraces) {
     EXPECT_EQ(w.state.CheckError, kCheckErrorNone);
     Outcome o{w.state.CheckLog, w.Transcript(), w.state.AccountBlock[1],
               w.state.CurrentMessageIds[1], w.data.SpamFiles(),
-              w.connector.sessions()[0]->max_in_flight};
+              w.connector.sessions()[0]->maxInFlight};
     return o;
   };
   for (const Kind kind : {Kind::kPlain, Kind::kSsl}) {

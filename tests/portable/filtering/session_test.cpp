@@ -278,7 +278,7 @@ std::vector<SessionCase> Cases() {
       {"SSL asked for but not available: the plain session on the same port",
        [](SessionWorld& w) {
          Ssl(w);
-         w.connector.set_tls_available(false);
+         w.connector.SetTlsAvailable(false);
        },
        {kPlainEmpty},
        kEmptyLog, kCheckErrorNone, "", {}, 0},
@@ -294,7 +294,7 @@ TEST(AccountSession, ExchangesLogsAndFailures) {
     for (const Connection& connection : c.connections) {
       if (const auto* script = std::get_if<std::string>(&connection)) {
         const pop3::Script parsed = pop3::ParseScript(*script);
-        transcript += parsed.expected_transcript();
+        transcript += parsed.ExpectedTranscript();
         w.connector.AddConnection(parsed);
       } else {
         w.connector.AddFailure(std::get<pop3::Status>(connection));
@@ -302,7 +302,7 @@ TEST(AccountSession, ExchangesLogsAndFailures) {
     }
     w.state.AccountBlock[1] = "stale";
     EXPECT_NO_THROW(w.Check());
-    EXPECT_EQ(w.connector.connect_attempts(), static_cast<int>(c.connections.size()));
+    EXPECT_EQ(w.connector.ConnectAttempts(), static_cast<int>(c.connections.size()));
     EXPECT_EQ(w.Transcript(), transcript);
     EXPECT_EQ(w.state.CheckLog, c.log);
     EXPECT_EQ(w.state.CheckError, c.checkError);
@@ -351,7 +351,7 @@ TEST(AccountSession, FailuresAreValuesUntilTheBalloonIsComposed) {
       }
     }
     w.Check();
-    EXPECT_EQ(w.state.AccountFailures,
+    EXPECT_EQ(w.state.accountFailures,
               (std::vector<AccountFailure>{{1, "Tom&Jerry", c.kind, c.reason}}));
   }
 }
@@ -380,12 +380,12 @@ TEST(AccountSession, ConnectsToTheAccountsPortWithItsTlsChoices) {
     w.connector.AddFailure(kRefused);
     w.connector.AddFailure(kRefused);
     w.Check();
-    const pop3::ConnectOptions& o = w.connector.last_options();
+    const pop3::ConnectOptions& o = w.connector.LastOptions();
     EXPECT_EQ(o.host, "pop.example.jp");
     EXPECT_EQ(o.port, c.expectedPort);
     EXPECT_EQ(o.tls, c.tls);
     if (c.tls) {
-      EXPECT_EQ(o.verify_certificate, c.sslVerify != 0);
+      EXPECT_EQ(o.verifyCertificate, c.sslVerify != 0);
     }
     EXPECT_EQ(o.timeout, std::chrono::seconds(c.timeOut));
   }
@@ -419,7 +419,7 @@ TEST(AccountSession, SslProtocolIsSharedAndAnUnknownValueKeepsThePreviousOne) {
     std::vector<int> used;
     for (std::size_t i = 0; i < c.sslLv.size(); ++i) {
       session.CheckAccount(static_cast<int>(i) + 1);
-      used.push_back(w.connector.sessions().back()->options.ssl_lv);
+      used.push_back(w.connector.sessions().back()->options.sslLv);
     }
     EXPECT_EQ(used, c.used);
   }
@@ -449,7 +449,7 @@ TEST(AccountSession, BlankFieldsSkipTheAccountSilently) {
     w.connector.AddFailure(kRefused);
     w.Check();
     EXPECT_EQ(w.state.AccountBlock[1], "");
-    EXPECT_EQ(w.connector.connect_attempts(), c.skipped ? 0 : 3) << c.host << c.user;
+    EXPECT_EQ(w.connector.ConnectAttempts(), c.skipped ? 0 : 3) << c.host << c.user;
     EXPECT_EQ(w.state.CheckLog.empty(), c.skipped);
     EXPECT_EQ(w.state.CheckError, c.skipped ? kCheckErrorNone : kCheckErrorUnreachable);
   }
@@ -460,7 +460,7 @@ TEST(AccountSession, ExitingReturnsBeforeAnything) {
   w.exiting = true;
   w.state.AccountBlock[1] = "kept";
   w.Check();
-  EXPECT_EQ(w.connector.connect_attempts(), 0);
+  EXPECT_EQ(w.connector.ConnectAttempts(), 0);
   EXPECT_EQ(w.state.CheckLog, "");
   EXPECT_EQ(w.state.AccountBlock[1], "kept");
 }
@@ -470,7 +470,7 @@ TEST(AccountSession, APortThatIsNoNumberIsNoExpectedFailure) {
     SessionWorld w;
     w.settings.Account(1).MailPort = port;
     EXPECT_THROW(w.Check(), SettingValueError) << port;
-    EXPECT_EQ(w.connector.connect_attempts(), 0);
+    EXPECT_EQ(w.connector.ConnectAttempts(), 0);
     EXPECT_EQ(w.state.CheckError, kCheckErrorNone);
   }
   EXPECT_EQ(ParseMailPort("65535", 1), 65535);
@@ -503,7 +503,7 @@ TEST(AccountSession, TheErrorHandlerCanEndAnOpenSslSession) {
   Ssl(w);
   AccountSession session = w.MakeSession();
   bool sawActive = false;
-  w.connector.set_pump([&] {
+  w.connector.SetPump([&] {
     if (w.state.SessionActive && !sawActive) {
       sawActive = true;
       session.Disconnect();

@@ -146,7 +146,7 @@ struct SessionWorld {
 
   // Adds a scripted connection; its "C:" lines join what the session must send.
   void Serve(const pop3::Script& script) {
-    expected += script.expected_transcript();
+    expected += script.ExpectedTranscript();
     connector.AddConnection(script);
   }
   std::string expected;
@@ -161,7 +161,7 @@ struct SessionWorld {
 
 // The transcript a correct client sends for `script` text (its "C:" lines).
 inline std::string Expected(std::string_view scriptText) {
-  return pop3::ParseScript(scriptText).expected_transcript();
+  return pop3::ParseScript(scriptText).ExpectedTranscript();
 }
 
 }  // namespace pelimo::testing

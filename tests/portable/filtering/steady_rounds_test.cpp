@@ -217,7 +217,7 @@ TEST(SteadyRounds, ARefusedOrDroppedBatch) {
     EXPECT_EQ(waiting.Transcript(), waiting.expected);
     EXPECT_EQ(w.state.CheckLog, waiting.state.CheckLog);
     EXPECT_EQ(w.state.CheckError, kCheckErrorLogin);
-    EXPECT_EQ(w.state.AccountFailures, waiting.state.AccountFailures);
+    EXPECT_EQ(w.state.accountFailures, waiting.state.accountFailures);
   }
   {
     SCOPED_TRACE("the server drops what came with the login");

@@ -63,7 +63,7 @@ TEST(MailListDialog, OpensWithAnEmptyListAndConnectsOnlyWhenAsked) {
   MailListDialog dialog = w.Make();
   EXPECT_FALSE(w.view.deleteEnabled);
   EXPECT_TRUE(dialog.rows().empty());
-  EXPECT_EQ(w.connector.connect_attempts(), 0);
+  EXPECT_EQ(w.connector.ConnectAttempts(), 0);
 }
 
 TEST(MailListDialog, ListsHeadersPipelinedWithUids) {
@@ -81,7 +81,7 @@ TEST(MailListDialog, ListsHeadersPipelinedWithUids) {
   dialog.btnNewMailClick();
 
   EXPECT_EQ(w.Transcript(), w.expected);
-  EXPECT_GT(w.connector.sessions()[0]->max_in_flight, 1u);
+  EXPECT_GT(w.connector.sessions()[0]->maxInFlight, 1u);
   ASSERT_EQ(w.view.rows.size(), 3u);
   EXPECT_EQ(w.view.rows[0].subject, "日本語");
   EXPECT_EQ(w.view.rows[0].sender, "花子 <hanako@example.jp>");
@@ -121,7 +121,7 @@ TEST(MailListDialog, ConnectionAndLoginFailures) {
     }
     MailListDialog dialog = w.Make();
     dialog.btnNewMailClick();
-    EXPECT_EQ(w.connector.connect_attempts(), 3);
+    EXPECT_EQ(w.connector.ConnectAttempts(), 3);
     EXPECT_EQ(w.wait.waits, (std::vector<int>{1000, 1000}));
     EXPECT_EQ(w.prompts.shown, std::vector<std::string>{
                                    "warning: 接続に失敗しました。\r\r\r接続が拒否されました"});
@@ -149,7 +149,7 @@ TEST(MailListDialog, ConnectionAndLoginFailures) {
     w.account.port = "11O";
     MailListDialog dialog = w.Make();
     dialog.btnNewMailClick();
-    EXPECT_EQ(w.connector.connect_attempts(), 0);
+    EXPECT_EQ(w.connector.ConnectAttempts(), 0);
     EXPECT_EQ(w.prompts.shown,
               std::vector<std::string>{"warning: ポート番号が正しい数値ではありません: 11O"});
   }
@@ -164,7 +164,7 @@ TEST(MailListDialog, TicksAskBeforeANewListing) {
 
   dialog.btnNewMailClick();  // answered No
   EXPECT_EQ(w.prompts.shown.back(), "question: " + std::string(kNewListingQuestion));
-  EXPECT_EQ(w.connector.connect_attempts(), 1);
+  EXPECT_EQ(w.connector.ConnectAttempts(), 1);
   EXPECT_EQ(w.view.ticked, std::vector<int>{1});
   EXPECT_FALSE(w.view.waitCursor);
 
@@ -308,7 +308,7 @@ TEST(MailListDialog, ShowsTheDecodedTextOfTheSelectedMessage) {
   dialog.btnNewMailClick();
 
   dialog.ListView1DblClick();  // nothing selected: nothing happens
-  EXPECT_EQ(w.connector.connect_attempts(), 1);
+  EXPECT_EQ(w.connector.ConnectAttempts(), 1);
 
   w.view.selected = 0;
   w.Serve(PlainLogin(2) +
@@ -344,23 +344,23 @@ TEST(MailListDialog, SslAccountUsesTlsStatAndHeaderOnlyTops) {
   MailListDialog dialog = w.Make();
   dialog.btnNewMailClick();
   EXPECT_EQ(w.Transcript(), w.expected);
-  const pop3::ConnectOptions& o = w.connector.last_options();
+  const pop3::ConnectOptions& o = w.connector.LastOptions();
   EXPECT_TRUE(o.tls);
   EXPECT_EQ(o.port, 995);
-  EXPECT_EQ(o.ssl_lv, 0);
-  EXPECT_FALSE(o.verify_certificate);
+  EXPECT_EQ(o.sslLv, 0);
+  EXPECT_FALSE(o.verifyCertificate);
   EXPECT_EQ(o.timeout, std::chrono::milliseconds(60000));
   ASSERT_EQ(w.view.rows.size(), 1u);
 
   // Without TLS support the same port is spoken to in plain POP3.
   DialogWorld plain;
   plain.account = w.account;
-  plain.connector.set_tls_available(false);
+  plain.connector.SetTlsAvailable(false);
   plain.Serve(Listing({}));
   MailListDialog fallback = plain.Make();
   fallback.btnNewMailClick();
-  EXPECT_FALSE(plain.connector.last_options().tls);
-  EXPECT_EQ(plain.connector.last_options().port, 995);
+  EXPECT_FALSE(plain.connector.LastOptions().tls);
+  EXPECT_EQ(plain.connector.LastOptions().port, 995);
 }
 
 TEST(MailListDialog, ClosingDuringAnOperationCutsTheConnectionAndClosesAfterIt) {
@@ -368,13 +368,13 @@ TEST(MailListDialog, ClosingDuringAnOperationCutsTheConnectionAndClosesAfterIt) 
   w.Serve(Listing({"<a>", "<b>"}));
   MailListDialog dialog = w.Make();
   int pumps = 0;
-  w.connector.set_pump([&] {
+  w.connector.SetPump([&] {
     // A second click from the message pump is ignored; then the user presses Escape.
     if (++pumps == 2) dialog.btnNewMailClick();
     if (pumps == 3) dialog.FormKeyDown(kEscapeKey);
   });
   dialog.btnNewMailClick();
-  EXPECT_EQ(w.connector.connect_attempts(), 1);
+  EXPECT_EQ(w.connector.ConnectAttempts(), 1);
   EXPECT_TRUE(w.connector.sessions()[0]->aborted);
   EXPECT_EQ(w.view.closes, 1);
   EXPECT_TRUE(w.prompts.shown.empty());

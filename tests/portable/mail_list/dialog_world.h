@@ -87,7 +87,7 @@ struct DialogWorld {
   }
   void Serve(std::string_view scriptText) {
     pop3::Script script = pop3::ParseScript(scriptText);
-    expected += script.expected_transcript();
+    expected += script.ExpectedTranscript();
     connector.AddConnection(script);
   }
   std::string Transcript() const {

@@ -154,9 +154,9 @@ TEST(MarkupParser, TextEscapedByTheProducersShowsLiterally) {
 
 TEST(MarkupParser, ProducersIconTagsAreIcons) {
   using pelimo::BalloonIcon;
-  for (BalloonIcon icon : {BalloonIcon::Unread, BalloonIcon::Read, BalloonIcon::SeveralRecipients,
-                           BalloonIcon::Attachment, BalloonIcon::NoAttachment,
-                           BalloonIcon::UnreadHtml, BalloonIcon::ReadHtml}) {
+  for (BalloonIcon icon : {BalloonIcon::kUnread, BalloonIcon::kRead, BalloonIcon::kSeveralRecipients,
+                           BalloonIcon::kAttachment, BalloonIcon::kNoAttachment,
+                           BalloonIcon::kUnreadHtml, BalloonIcon::kReadHtml}) {
     const ParsedMarkup m = ParseMarkup(pelimo::IconTag(icon));
     ASSERT_EQ(m.pieces.size(), 1u);
     EXPECT_EQ(m.pieces[0].kind, PieceKind::kIcon);

@@ -48,7 +48,7 @@ struct RunWorld {
       a.UserID = "alice";
       a.PassWord = "secret";
     }
-    connector.set_pump([this] { time.now += 0.01; });
+    connector.SetPump([this] { time.now += 0.01; });
   }
   ~RunWorld() {
     std::error_code ignored;

@@ -145,7 +145,7 @@ TEST(Ahead, ScriptedExchanges) {
     Client client(connector);
     EXPECT_EQ(RunOps(client, c.ops), c.expected);
     ASSERT_FALSE(connector.sessions().empty());
-    EXPECT_EQ(connector.sessions()[0]->transcript, script.expected_transcript());
+    EXPECT_EQ(connector.sessions()[0]->transcript, script.ExpectedTranscript());
     EXPECT_EQ(connector.sessions()[0]->rounds, c.rounds);
     EXPECT_EQ(client.PipelineFailed(), c.pipelineFailed);
     EXPECT_EQ(client.CanPipeline(), !c.pipelineFailed && c.ops.find("assume pipelining") !=

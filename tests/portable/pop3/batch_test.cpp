@@ -23,7 +23,7 @@ struct BatchCase {
   std::string script;
   const char* ops;
   std::string expected;
-  std::size_t max_in_flight;  // as seen by the scripted server
+  std::size_t maxInFlight;  // as seen by the scripted server
 };
 
 std::string After(std::string_view capa, std::string rest) {
@@ -172,12 +172,12 @@ TEST(Batch, ScriptedExchanges) {
       SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(chunk));
       Script script = ParseScript(c.script);
       ScriptedConnector connector;
-      connector.set_max_chunk(chunk);
+      connector.SetMaxChunk(chunk);
       connector.AddConnection(script);
       Client client(connector);
       EXPECT_EQ(RunOps(client, c.ops), c.expected);
-      EXPECT_EQ(connector.sessions()[0]->transcript, script.expected_transcript());
-      EXPECT_EQ(connector.sessions()[0]->max_in_flight, c.max_in_flight);
+      EXPECT_EQ(connector.sessions()[0]->transcript, script.ExpectedTranscript());
+      EXPECT_EQ(connector.sessions()[0]->maxInFlight, c.maxInFlight);
     }
   }
 }
@@ -187,7 +187,7 @@ TEST(Batch, ScriptedExchanges) {
 struct Delivered {
   std::vector<std::string> results;
   std::string transcript;
-  std::size_t max_in_flight = 0;
+  std::size_t maxInFlight = 0;
 };
 
 Delivered FetchAll(bool pipelining, int window, int count, const std::vector<bool>& refused) {
@@ -206,10 +206,10 @@ Delivered FetchAll(bool pipelining, int window, int count, const std::vector<boo
     }
   }
   ScriptedConnector connector;
-  connector.set_max_chunk(1000);
+  connector.SetMaxChunk(1000);
   connector.AddConnection(script);
   Limits limits;
-  limits.pipeline_window = window;
+  limits.pipelineWindow = window;
   Client client(connector, limits);
   EXPECT_TRUE(client.Connect(testing::TestAccount()).ok());
   EXPECT_TRUE(client.Login("alice", "secret").ok());
@@ -222,9 +222,9 @@ Delivered FetchAll(bool pipelining, int window, int count, const std::vector<boo
     return true;
   });
   EXPECT_TRUE(s.ok()) << s.reason();
-  EXPECT_EQ(connector.sessions()[0]->transcript, script.expected_transcript());
+  EXPECT_EQ(connector.sessions()[0]->transcript, script.ExpectedTranscript());
   d.transcript = connector.sessions()[0]->transcript;
-  d.max_in_flight = connector.sessions()[0]->max_in_flight;
+  d.maxInFlight = connector.sessions()[0]->maxInFlight;
   return d;
 }
 
@@ -236,12 +236,12 @@ TEST(Batch, PipelinedEqualsOneByOneForAnyWindow) {
 
   Delivered oneByOne = FetchAll(false, 64, count, refused);
   ASSERT_EQ(oneByOne.results.size(), static_cast<std::size_t>(count));
-  EXPECT_EQ(oneByOne.max_in_flight, 1u);
+  EXPECT_EQ(oneByOne.maxInFlight, 1u);
   for (int window : {1, 2, 5, 64, 1000}) {
     SCOPED_TRACE("window " + std::to_string(window));
     Delivered pipelined = FetchAll(true, window, count, refused);
     EXPECT_EQ(pipelined.results, oneByOne.results);
-    EXPECT_EQ(pipelined.max_in_flight, static_cast<std::size_t>(std::min(window, count)));
+    EXPECT_EQ(pipelined.maxInFlight, static_cast<std::size_t>(std::min(window, count)));
   }
 }
 

@@ -19,7 +19,7 @@ TEST(Reentry, AbortFromThePumpEndsTheWaitWithoutQuit) {
   ScriptedConnector connector;
   Client client(connector);
   bool armed = false;
-  connector.set_pump([&] {
+  connector.SetPump([&] {
     if (armed) client.Abort();  // the user chose Exit while the mail was loading
   });
   connector.AddConnection(LoggedInThen("C: RETR 1\nSTALL 20000\nS: +OK\nS: .\n"));
@@ -41,7 +41,7 @@ TEST(Reentry, OtherCallsFromThePumpAreBusy) {
   ScriptedConnector connector;
   Client client(connector);
   std::vector<ErrorKind> nested;
-  connector.set_pump([&] {
+  connector.SetPump([&] {
     nested.push_back(client.Stat().status().kind());
     nested.push_back(client.Dele(1).kind());
     nested.push_back(client.Connect(testing::TestAccount()).kind());
@@ -56,7 +56,7 @@ TEST(Reentry, OtherCallsFromThePumpAreBusy) {
   for (ErrorKind kind : nested) EXPECT_EQ(kind, ErrorKind::kBusy);
   // Nothing of the nested calls reached the server.
   EXPECT_EQ(connector.sessions()[0]->transcript, "USER alice\r\nPASS secret\r\nSTAT\r\n");
-  EXPECT_EQ(connector.connect_attempts(), 1);
+  EXPECT_EQ(connector.ConnectAttempts(), 1);
 }
 
 TEST(Reentry, AbortFromTheBatchCallbackStopsTheBatch) {
@@ -88,7 +88,7 @@ class WaitingConnector : public Connector {
   Result<std::unique_ptr<Transport>> Connect(const ConnectOptions& options) override {
     for (int i = 0; i < 100; ++i) {
       pump();
-      if (options.abort_requested && options.abort_requested()) {
+      if (options.abortRequested && options.abortRequested()) {
         return Status(ErrorKind::kAborted, "aborted while connecting");
       }
     }

@@ -166,8 +166,8 @@ struct Decoded {
   std::string text;
   MultiLineDecoder::Outcome outcome;
   std::size_t consumed = 0;
-  bool line_cut = false;
-  bool kept_cut = false;
+  bool lineCut = false;
+  bool keptCut = false;
 };
 
 Decoded DecodePieces(const std::vector<std::string>& pieces, std::size_t maxLine = 1000,
@@ -179,8 +179,8 @@ Decoded DecodePieces(const std::vector<std::string>& pieces, std::size_t maxLine
     if (decoder.outcome() != MultiLineDecoder::Outcome::kNeedMore) break;
   }
   d.outcome = decoder.outcome();
-  d.line_cut = decoder.line_cut();
-  d.kept_cut = decoder.kept_cut();
+  d.lineCut = decoder.LineCut();
+  d.keptCut = decoder.KeptCut();
   return d;
 }
 
@@ -260,14 +260,14 @@ TEST(MultiLineDecoder, BoundsGiveTheSameVerdictForEverySplit) {
   struct Case {
     const char* name;
     std::string wire;
-    std::size_t max_line;
-    std::size_t max_kept;
-    std::size_t max_total;
+    std::size_t maxLine;
+    std::size_t maxKept;
+    std::size_t maxTotal;
     Outcome outcome;
     std::string text;
     std::size_t consumed;
-    bool line_cut;
-    bool kept_cut;
+    bool lineCut;
+    bool keptCut;
   };
   const std::string endless(5000, 'x');
   const std::string shortLines(3000, '\n');
@@ -303,12 +303,12 @@ TEST(MultiLineDecoder, BoundsGiveTheSameVerdictForEverySplit) {
     const std::string& w = c.wire;
     const std::size_t step = w.size() > 100 ? 97 : 1;
     auto check = [&](const std::vector<std::string>& pieces, const std::string& where) {
-      Decoded d = DecodePieces(pieces, c.max_line, c.max_total, c.max_kept);
+      Decoded d = DecodePieces(pieces, c.maxLine, c.maxTotal, c.maxKept);
       ASSERT_EQ(d.outcome, c.outcome) << c.name << where;
       ASSERT_EQ(d.text, c.text) << c.name << where;
       ASSERT_EQ(d.consumed, c.consumed) << c.name << where;
-      ASSERT_EQ(d.line_cut, c.line_cut) << c.name << where;
-      ASSERT_EQ(d.kept_cut, c.kept_cut) << c.name << where;
+      ASSERT_EQ(d.lineCut, c.lineCut) << c.name << where;
+      ASSERT_EQ(d.keptCut, c.keptCut) << c.name << where;
     };
     for (std::size_t i = 0; i <= w.size(); i += step) {
       for (std::size_t j = i; j <= w.size(); j += step) {

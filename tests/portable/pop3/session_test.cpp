@@ -309,19 +309,19 @@ S: +OK
 struct Outcome {
   std::string output;
   std::string transcript;
-  std::string expected_transcript;
+  std::string expectedTranscript;
 };
 
 Outcome Play(const SessionCase& c, std::size_t maxChunk) {
   Script script = ParseScript(c.script);
   ScriptedConnector connector;
-  connector.set_max_chunk(maxChunk);
+  connector.SetMaxChunk(maxChunk);
   connector.AddConnection(script);
   Client client(connector);
   Outcome o;
   o.output = RunOps(client, c.ops);
   o.transcript = connector.sessions().empty() ? "" : connector.sessions()[0]->transcript;
-  o.expected_transcript = script.expected_transcript();
+  o.expectedTranscript = script.ExpectedTranscript();
   return o;
 }
 
@@ -330,7 +330,7 @@ TEST(Session, ScriptedExchanges) {
     SCOPED_TRACE(c.name);
     Outcome o = Play(c, static_cast<std::size_t>(-1));
     EXPECT_EQ(o.output, c.expected);
-    EXPECT_EQ(o.transcript, o.expected_transcript);
+    EXPECT_EQ(o.transcript, o.expectedTranscript);
   }
 }
 
@@ -340,7 +340,7 @@ TEST(Session, SameExchangesWhenRepliesArriveInSmallPieces) {
       SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(chunk));
       Outcome o = Play(c, chunk);
       EXPECT_EQ(o.output, c.expected);
-      EXPECT_EQ(o.transcript, o.expected_transcript);
+      EXPECT_EQ(o.transcript, o.expectedTranscript);
     }
   }
 }
@@ -387,9 +387,9 @@ S: +OK 1 1
   const ScriptedSession& session = *connector.sessions()[0];
   // The stall was waited out exactly once, for exactly TimeOut, in virtual time.
   EXPECT_EQ(session.elapsed, std::chrono::milliseconds(30000));
-  EXPECT_EQ(session.timeouts_ms, (std::set<long long>{30000}));
+  EXPECT_EQ(session.timeoutsMs, (std::set<long long>{30000}));
   EXPECT_TRUE(session.released);
-  EXPECT_EQ(connector.last_options().timeout, std::chrono::milliseconds(30000));
+  EXPECT_EQ(connector.LastOptions().timeout, std::chrono::milliseconds(30000));
 }
 
 TEST(Session, LastReplyAndLoginErrorText) {
@@ -440,7 +440,7 @@ TEST(Session, LineBreaksInNameOrPasswordAreRefusedBeforeSending) {
 }
 
 // Hostile sizes, built in code. What can be read to its end is cut and the session goes on;
-// only a reply that cannot be read in step (past max_reply, an endless status line) ends it.
+// only a reply that cannot be read in step (past maxReply, an endless status line) ends it.
 TEST(Session, HugeRepliesAreBoundedNotFatal) {
   std::string header;
   for (int i = 0; header.size() < 3 * 1024 * 1024; ++i) {
@@ -455,18 +455,18 @@ TEST(Session, HugeRepliesAreBoundedNotFatal) {
     std::string text;  // when ok
   };
   Limits smallReply;
-  smallReply.max_reply = 1024 * 1024;
+  smallReply.maxReply = 1024 * 1024;
   Limits largeHeader;
-  largeHeader.max_header = 4 * 1024 * 1024;
-  largeHeader.max_header_line = 1024 * 1024;
+  largeHeader.maxHeader = 4 * 1024 * 1024;
+  largeHeader.maxHeaderLine = 1024 * 1024;
   const Case cases[] = {
-      {"multi-megabyte header is cut at max_header", header + "\r\n.\r\n", Limits{},
-       ErrorKind::kNone, header.substr(0, Limits{}.max_header)},
-      {"multi-megabyte header past max_reply", header + "\r\n.\r\n", smallReply,
+      {"multi-megabyte header is cut at maxHeader", header + "\r\n.\r\n", Limits{},
+       ErrorKind::kNone, header.substr(0, Limits{}.maxHeader)},
+      {"multi-megabyte header past maxReply", header + "\r\n.\r\n", smallReply,
        ErrorKind::kReplyTooLarge, ""},
       {"a 2 MiB line is cut and the fields after it are kept",
        longLine + "\r\nSubject: after\r\n\r\n.\r\n", largeHeader, ErrorKind::kNone,
-       longLine.substr(0, Limits{}.max_data_line) + "\r\nSubject: after\r\n\r\n"},
+       longLine.substr(0, Limits{}.maxDataLine) + "\r\nSubject: after\r\n\r\n"},
       {"reply that never ends", [] {
          std::string s;
          while (s.size() < 2u * 1024 * 1024) s += std::string(1000, 'b') + "\r\n";
@@ -507,8 +507,8 @@ TEST(Session, HugeRepliesAreBoundedNotFatal) {
 // read to their end and refused as values; the session stays in step for the next command.
 TEST(Session, OverlongListingAndMessageLeaveTheSessionUsable) {
   Limits limits;
-  limits.max_messages = 3;
-  limits.max_data_line = 10;
+  limits.maxMessages = 3;
+  limits.maxDataLine = 10;
   ScriptedConnector connector;
   connector.AddConnection(ParseScript(Login(R"(C: LIST
 S: +OK
@@ -550,7 +550,7 @@ TEST(Session, TrickleIsCutOffWhileSteadyTransferCompletes) {
     seconds timeout;
     std::function<void(Script&)> reply;  // the server's answer to RETR 1
     ErrorKind kind;
-    milliseconds at_most;  // virtual time the exchange may take
+    milliseconds atMost;  // virtual time the exchange may take
   };
   const auto trickleLines = [](Script& s) {
     s.Server("+OK");
@@ -602,7 +602,7 @@ TEST(Session, TrickleIsCutOffWhileSteadyTransferCompletes) {
     const milliseconds start = connector.Now();
     Result<std::string> retr = client.Retr(1);
     EXPECT_EQ(retr.status().kind(), c.kind) << retr.status().reason();
-    EXPECT_LE(connector.Now() - start, c.at_most);
+    EXPECT_LE(connector.Now() - start, c.atMost);
     if (c.kind == ErrorKind::kNone) {
       EXPECT_EQ(retr->size(), 103u * 10 * 1024);
     } else {

@@ -322,7 +322,7 @@ TEST_P(MailListWindow, DeletesOnlyRowsStillAtTheirPlace) {
       o.host = a.host;
       o.port = std::stoi(a.port);
       o.tls = a.ssl;
-      o.ca_file = test::WinePath(facts_["ca_file"]);
+      o.caFile = test::WinePath(facts_["ca_file"]);
       ASSERT_TRUE(other.Connect(o).ok());
       ASSERT_TRUE(other.Login(a.user, a.password).ok());
       ASSERT_TRUE(other.Dele(2).ok());

@@ -57,7 +57,7 @@ class SchannelTest : public ::testing::Test {
     o.timeout = std::chrono::seconds(10);
     // Wine's chain engine only trusts the host's roots as they were at start-up, so the
     // fixture's CA comes in through the connector's test-only CA file.
-    if (tls) o.ca_file = HostPath(ports_.facts.at("ca_file"));
+    if (tls) o.caFile = HostPath(ports_.facts.at("ca_file"));
     return o;
   }
 
@@ -105,8 +105,8 @@ TEST_F(SchannelTest, SessionsAndCertificateChecks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConnectOptions o = Options(c.host, c.port, c.tls);
-    o.verify_certificate = c.verify;
-    if (c.systemStore) o.ca_file.clear();
+    o.verifyCertificate = c.verify;
+    if (c.systemStore) o.caFile.clear();
     Client client(*connector);
     Status s = client.Connect(o);
     ASSERT_EQ(s.kind(), c.kind) << s.reason();
