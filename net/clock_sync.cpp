@@ -204,7 +204,7 @@ void SetPCTimer(CycleState& state, const NetContext& net, LocalClockSetter& cloc
   if (!message.empty()) message = ClockFromDateHeader(net, net.endpoints.portal, clock);
   if (!message.empty()) message = ClockFromTimePage(net, clock);
   state.ClockSyncPending = false;
-  if (!message.empty()) prompts.Show(MessageKind::Error, message);
+  if (!message.empty()) prompts.Show(MessageKind::kError, message);
 }
 
 }  // namespace pelimo::net

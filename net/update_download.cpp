@@ -50,8 +50,8 @@ void UpdateDownload::btnYESClick() {
   update_.DownloadSha256 = info.downloadSha256;
   update_.NoticeUrl = info.noticeUrl;
   if (!info.newer) {
-    if (info.found) prompts_.Show(MessageKind::Information, kNewestInstalledText);
-    else prompts_.Show(MessageKind::Warning, kUpdateCheckFailedText);
+    if (info.found) prompts_.Show(MessageKind::kInformation, kNewestInstalledText);
+    else prompts_.Show(MessageKind::kWarning, kUpdateCheckFailedText);
     DeleteUpdateInfoCopy(copy);
     view_.Close();
     return;
@@ -70,11 +70,11 @@ void UpdateDownload::btnYESClick() {
   }
   if (!ok) {
     RemoveFile(path);
-    prompts_.Show(MessageKind::Information, kDownloadFailedText);
+    prompts_.Show(MessageKind::kInformation, kDownloadFailedText);
     view_.Close();
     return;
   }
-  prompts_.Show(MessageKind::Information, kStartingSetupText);
+  prompts_.Show(MessageKind::kInformation, kStartingSetupText);
   starter_.OpenFile(path);
   setupStarted_ = true;
   view_.Close();
@@ -126,7 +126,7 @@ void UpdateDownload::btnNoClick() {
     view_.HideAnimation();
     RemoveFile(DownloadPath());
     RemoveFile(net_.UpdateInfoCopyPath());
-    prompts_.Show(MessageKind::Information, kDownloadCancelledText);
+    prompts_.Show(MessageKind::kInformation, kDownloadCancelledText);
     cancelled_ = true;
   }
   view_.Close();

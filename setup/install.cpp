@@ -51,12 +51,12 @@ bool CreateFolderLevels(const std::string& folder, SetupFiles& files, Prompts& p
       const std::string level = path.substr(0, end);
       if (!files.FolderExists(level)) {
         if (files.FileExists(level)) {
-          prompts.Show(MessageKind::Error,
+          prompts.Show(MessageKind::kError,
                        level + " - 同じ名前のファイルが既に存在するのでフォルダが作成できません。");
           return false;
         }
         if (!files.CreateFolder(level).ok()) {
-          prompts.Show(MessageKind::Error, level + " のフォルダ作成に失敗しました。");
+          prompts.Show(MessageKind::kError, level + " のフォルダ作成に失敗しました。");
           return false;
         }
         if (created != nullptr) created->push_back(level);
@@ -80,11 +80,11 @@ std::optional<std::string> AcceptInstallFolder(std::string text, SetupFiles& fil
   // Shift_JIS it can be the second byte of a character).
   if (!text.ends_with('\\')) text += '\\';
   if (text.size() <= 3) {
-    prompts.Show(MessageKind::Error, "ルートディレクトリにはインストールできません。");
+    prompts.Show(MessageKind::kError, "ルートディレクトリにはインストールできません。");
     return std::nullopt;
   }
   if (DriveRootLength(text) == 0) {
-    prompts.Show(MessageKind::Error,
+    prompts.Show(MessageKind::kError,
                  "「C:\\Soft」のように、ドライブ名も含めた正しいパス名を指定してください。");
     return std::nullopt;
   }
@@ -117,7 +117,7 @@ bool CopyEntry(const FileEntry& entry, const SetupPlace& place, SetupFiles& file
   if (entry.destination.empty() || entry.refused) return false;
   if (entry.source.empty()) {
     if (DeleteFileIfPresent(entry.destination, files).ok()) return true;
-    prompts.Show(MessageKind::Error,
+    prompts.Show(MessageKind::kError,
                  entry.destination + "の削除に失敗しました。このファイルをスキップして処理を続行します。");
     return false;
   }
@@ -131,7 +131,7 @@ bool CopyEntry(const FileEntry& entry, const SetupPlace& place, SetupFiles& file
   const FileResult copied = files.CopyOver(source, temp);
   if (!copied.ok()) {
     files.RemoveFile(temp);
-    prompts.Show(MessageKind::Error, entry.source + " のコピーに失敗しました。");
+    prompts.Show(MessageKind::kError, entry.source + " のコピーに失敗しました。");
     return false;
   }
   files.SetNormalAttributes(temp);
@@ -139,9 +139,9 @@ bool CopyEntry(const FileEntry& entry, const SetupPlace& place, SetupFiles& file
   if (!replaced.ok()) {
     files.RemoveFile(temp);
     if (replaced.failure == FileFailure::kInUse) {
-      prompts.Show(MessageKind::Error, entry.destination + " は他で使用中のため上書きできません。");
+      prompts.Show(MessageKind::kError, entry.destination + " は他で使用中のため上書きできません。");
     } else {
-      prompts.Show(MessageKind::Error, entry.source + " のコピーに失敗しました。");
+      prompts.Show(MessageKind::kError, entry.source + " のコピーに失敗しました。");
     }
     return false;
   }
@@ -225,7 +225,7 @@ bool InstallRun::RunStep(int step) {
     // nothing of it is copied.
     for (int k = 1; k <= entries; ++k) {
       if (ResolveFileEntry(info_, place_, k).refused) {
-        prompts_.Show(MessageKind::Error,
+        prompts_.Show(MessageKind::kError,
                       info_.entries[k - 1] +
                           " - コピー先が正しくないため、インストールを中止しました。");
         failed_ = true;

@@ -88,7 +88,7 @@ Removal::Removal(const SetupInfo& info, const SetupPlace& place, const ShellFold
 
 bool Removal::DeleteListedFile(const std::string& path) {
   if (DeleteFileIfPresent(path, files_).ok()) return true;
-  prompts_.Show(MessageKind::Error,
+  prompts_.Show(MessageKind::kError,
                 path + "の削除に失敗しました。このファイルをスキップして処理を続行します。");
   result_ = false;
   return false;
@@ -98,7 +98,7 @@ bool Removal::RemoveInstallation() {
   for (const std::string& value : info_.regKeys) {
     const std::optional<RegKey> key = ParseRegEntry(value, info_);
     if (!key) {
-      prompts_.Show(MessageKind::Error, "Regセクションがおかしいです。");
+      prompts_.Show(MessageKind::kError, "Regセクションがおかしいです。");
       continue;
     }
     DeleteKeyTree(registry_, key->root, key->subkey);
@@ -109,7 +109,7 @@ bool Removal::RemoveInstallation() {
     // A refused entry names a place outside the product's folders: never deleted.
     if (entry.destination.empty() || entry.inSystemFolder || entry.refused) continue;
     if (DeleteListedFile(entry.destination) || k != 1) continue;
-    prompts_.Show(MessageKind::Error, entry.destination + " の削除に失敗しました。" + info_.Title +
+    prompts_.Show(MessageKind::kError, entry.destination + " の削除に失敗しました。" + info_.Title +
                                           "を終了して、もう一度アンインストールをやり直してください。");
     return false;
   }
@@ -147,7 +147,7 @@ bool Removal::DeleteTree(const std::string& folder) {
                                ? folder.substr(0, folder.size() - 1)
                                : folder;
   if (files_.FolderExists(self) && !files_.RemoveFolder(self).ok()) {
-    prompts_.Show(MessageKind::Error, folder + " - ディレクトリの削除に失敗しました");
+    prompts_.Show(MessageKind::kError, folder + " - ディレクトリの削除に失敗しました");
     result_ = false;
   }
   return true;

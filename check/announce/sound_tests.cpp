@@ -3,7 +3,7 @@
 namespace pelimo {
 
 std::string_view SoundTestAlias(SoundTestButton button) {
-  return button == SoundTestButton::NoMail ? kNoMailTestAlias : kBalloonAlias;
+  return button == SoundTestButton::kNoMail ? kNoMailTestAlias : kBalloonAlias;
 }
 
 void PlaySoundTest(AudioOutput& audio, SoundTestButton button, const std::string& path) {

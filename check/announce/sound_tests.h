@@ -11,9 +11,9 @@
 namespace pelimo {
 
 enum class SoundTestButton {
-  Mail,      // btnSound / btnSoundStop: "Sound"
-  NoMail,    // btnSound2 / btnSoundStop2: "Sound2"
-  Reminder,  // btnSound3 / btnSoundStop3: "OsiraseMusic"
+  kMail,      // btnSound / btnSoundStop: "Sound"
+  kNoMail,    // btnSound2 / btnSoundStop2: "Sound2"
+  kReminder,  // btnSound3 / btnSoundStop3: "OsiraseMusic"
 };
 
 std::string_view SoundTestAlias(SoundTestButton button);

@@ -140,7 +140,7 @@ void MailListDialog::ListView1DblClick() {
 std::optional<pop3::ConnectOptions> MailListDialog::Options() {
   const std::optional<int> port = ParsePort(account_.port);
   if (!port) {
-    ports_.prompts.Show(MessageKind::Warning, kBadPortText + account_.port);
+    ports_.prompts.Show(MessageKind::kWarning, kBadPortText + account_.port);
     return std::nullopt;
   }
   pop3::ConnectOptions o;
@@ -159,7 +159,7 @@ std::optional<pop3::ConnectOptions> MailListDialog::Options() {
 
 void MailListDialog::ReportLost(const pop3::Status& status) {
   if (closeRequested_) return;
-  ports_.prompts.Show(MessageKind::Warning,
+  ports_.prompts.Show(MessageKind::kWarning,
                       std::string(kConnectionLostText) + kReportGap + Printable(status.reason()));
 }
 
@@ -194,11 +194,11 @@ bool MailListDialog::Open(Session& session, int connectAttempts, int loginAttemp
   session.client.Abort();
   if (closeRequested_) return false;
   if (opened.stage == OpenedSession::Stage::kLogin && IsLoginRefusal(failure)) {
-    ports_.prompts.Show(MessageKind::Warning, std::string(kLoginFailedText) + kReportGap +
+    ports_.prompts.Show(MessageKind::kWarning, std::string(kLoginFailedText) + kReportGap +
                                                   Printable(failure.reason()));
   } else if (opened.stage == OpenedSession::Stage::kConnect) {
     // The server's last words when it said any (a refusing greeting), else ours.
-    ports_.prompts.Show(MessageKind::Warning,
+    ports_.prompts.Show(MessageKind::kWarning,
                         std::string(kConnectFailedText) + kReportGap +
                             (lastReply.empty() ? Printable(failure.reason()) : lastReply));
   } else {
@@ -223,7 +223,7 @@ MailListDialog::Listed MailListDialog::List(bool askAboutTicks) {
   ports_.view.ShowRows(rows_);
   if (session.count < 1) {
     Close(session);
-    if (!closeRequested_) ports_.prompts.Show(MessageKind::Information, kNoMailText);
+    if (!closeRequested_) ports_.prompts.Show(MessageKind::kInformation, kNoMailText);
     ports_.view.EnableDelete(false);
     return Listed::kEmpty;
   }
@@ -248,7 +248,7 @@ void MailListDialog::btnDeleteClick() {
   const std::vector<int> ticked = ports_.view.TickedRows();
   if (ticked.empty()) {
     ports_.view.EnableDelete(true);
-    ports_.prompts.Show(MessageKind::Information, kNothingTickedText);
+    ports_.prompts.Show(MessageKind::kInformation, kNothingTickedText);
     return;
   }
   if (!ports_.prompts.AskYesNo(kDeleteQuestion)) {
@@ -318,7 +318,7 @@ void MailListDialog::btnDeleteClick() {
     if (!note.empty()) note += "\r\r";
     note += kNotDeletedChangedText + SubjectsOf(rows_, plan.changed);
   }
-  if (!note.empty() && !closeRequested_) ports_.prompts.Show(MessageKind::Information, note);
+  if (!note.empty() && !closeRequested_) ports_.prompts.Show(MessageKind::kInformation, note);
   if (closeRequested_) return;
   rows_.clear();
   ports_.view.ShowRows(rows_);
@@ -379,7 +379,7 @@ void MailListDialog::POPUP_SHOWClick() {
   Close(session);
   if (closeRequested_) return;
   if (same == Same::kNo) {
-    ports_.prompts.Show(MessageKind::Warning, kMessageMovedText);
+    ports_.prompts.Show(MessageKind::kWarning, kMessageMovedText);
     return;
   }
   ports_.view.ShowMailText(MailBodyText(*raw));
@@ -402,7 +402,7 @@ void MailListDialog::POPUP_READClick() {
       }
       if (same == Same::kNo) {
         Close(session);
-        if (!closeRequested_) ports_.prompts.Show(MessageKind::Warning, kMessageMovedText);
+        if (!closeRequested_) ports_.prompts.Show(MessageKind::kWarning, kMessageMovedText);
       } else {
         pop3::Result<pop3::Capabilities> caps = client.Capa();
         const bool deletes = caps.ok() && caps->DeletesRetrievedMail();

@@ -6,7 +6,7 @@
 
 namespace pelimo {
 
-enum class MessageKind { Warning, Error, Information, Confirmation };
+enum class MessageKind { kWarning, kError, kInformation, kConfirmation };
 
 class Prompts {
  public:

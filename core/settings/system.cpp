@@ -20,12 +20,12 @@ std::string MailClientProgramPath(RegistryReader& registry, std::string_view cli
   const std::string commandKey =
       std::string(kMailClientsKey) + "\\" + std::string(client) + "\\shell\\open\\command";
   const std::string command =
-      registry.ReadString(RegistryReader::Root::LocalMachine, commandKey, "").value_or(std::string());
+      registry.ReadString(RegistryReader::Root::kLocalMachine, commandKey, "").value_or(std::string());
   return ProgramPathFromCommand(registry.ExpandEnvironmentVariables(command));
 }
 
 std::string DefaultMailerPathFromRegistry(RegistryReader& registry) {
-  const auto client = registry.ReadString(RegistryReader::Root::LocalMachine, kMailClientsKey, "");
+  const auto client = registry.ReadString(RegistryReader::Root::kLocalMachine, kMailClientsKey, "");
   if (!client) return {};
   return MailClientProgramPath(registry, *client);
 }

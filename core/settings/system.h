@@ -33,7 +33,7 @@ class SettingsSystem {
 // Read-only access to the Windows registry: the mail-client lookup and the browser's proxy.
 class RegistryReader {
  public:
-  enum class Root { CurrentUser, LocalMachine };
+  enum class Root { kCurrentUser, kLocalMachine };
   virtual ~RegistryReader() = default;
   // A string value of a key ("" names the key's default value). nullopt when the key cannot
   // be opened; an empty text when the key opens but the value is missing.

@@ -13,15 +13,15 @@ namespace fs = std::filesystem;
 EntryKind KindOfStatus(const fs::file_status& status) {
   switch (status.type()) {
     case fs::file_type::not_found:
-      return EntryKind::Missing;
+      return EntryKind::kMissing;
     case fs::file_type::regular:
-      return EntryKind::File;
+      return EntryKind::kFile;
     case fs::file_type::directory:
-      return EntryKind::Folder;
+      return EntryKind::kFolder;
     case fs::file_type::symlink:
-      return EntryKind::Link;
+      return EntryKind::kLink;
     default:
-      return EntryKind::Other;
+      return EntryKind::kOther;
   }
 }
 
@@ -30,7 +30,7 @@ class PosixDataFileSystem final : public DataFileSystem {
   EntryKind KindOf(const std::string& path) override {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(fs::u8path(path), error);
-    if (error && status.type() != fs::file_type::not_found) return EntryKind::Other;
+    if (error && status.type() != fs::file_type::not_found) return EntryKind::kOther;
     return KindOfStatus(status);
   }
   std::vector<FolderEntry> ListFolder(const std::string& folder) override {

@@ -13,10 +13,10 @@ using win32::ToUtf8;
 using win32::ToWide;
 
 EntryKind KindOfAttributes(DWORD attributes) {
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::Link;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::Folder;
-  if (attributes & FILE_ATTRIBUTE_DEVICE) return EntryKind::Other;
-  return EntryKind::File;
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::kLink;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::kFolder;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return EntryKind::kOther;
+  return EntryKind::kFile;
 }
 
 class FindHandle {
@@ -37,7 +37,7 @@ class Win32DataFileSystem final : public DataFileSystem {
  public:
   EntryKind KindOf(const std::string& path) override {
     const DWORD attributes = ::GetFileAttributesW(ToWide(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::Missing;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::kMissing;
     return KindOfAttributes(attributes);
   }
 

@@ -9,10 +9,10 @@ using pelimo::win32::ToWide;
 void SetupMessageBoxes::Show(MessageKind kind, std::string_view text) {
   UINT icon = MB_ICONERROR;
   switch (kind) {
-    case MessageKind::Warning: icon = MB_ICONWARNING; break;
-    case MessageKind::Error: icon = MB_ICONERROR; break;
-    case MessageKind::Information: icon = MB_ICONINFORMATION; break;
-    case MessageKind::Confirmation: icon = MB_ICONQUESTION; break;
+    case MessageKind::kWarning: icon = MB_ICONWARNING; break;
+    case MessageKind::kError: icon = MB_ICONERROR; break;
+    case MessageKind::kInformation: icon = MB_ICONINFORMATION; break;
+    case MessageKind::kConfirmation: icon = MB_ICONQUESTION; break;
   }
   ::MessageBoxW(owner_, ToWide(text).c_str(), ToWide(caption_).c_str(), MB_OK | icon);
 }

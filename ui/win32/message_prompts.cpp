@@ -7,10 +7,10 @@ namespace {
 
 UINT IconOf(MessageKind kind) {
   switch (kind) {
-    case MessageKind::Warning: return MB_ICONWARNING;
-    case MessageKind::Error: return MB_ICONERROR;
-    case MessageKind::Information: return MB_ICONINFORMATION;
-    case MessageKind::Confirmation: return MB_ICONQUESTION;
+    case MessageKind::kWarning: return MB_ICONWARNING;
+    case MessageKind::kError: return MB_ICONERROR;
+    case MessageKind::kInformation: return MB_ICONINFORMATION;
+    case MessageKind::kConfirmation: return MB_ICONQUESTION;
   }
   return 0;
 }
@@ -19,10 +19,10 @@ UINT IconOf(MessageKind kind) {
 
 const wchar_t* PromptCaption(MessageKind kind) {
   switch (kind) {
-    case MessageKind::Warning: return L"警告";
-    case MessageKind::Error: return L"エラー";
-    case MessageKind::Information: return L"情報";
-    case MessageKind::Confirmation: return L"確認";
+    case MessageKind::kWarning: return L"警告";
+    case MessageKind::kError: return L"エラー";
+    case MessageKind::kInformation: return L"情報";
+    case MessageKind::kConfirmation: return L"確認";
   }
   return L"";
 }
@@ -32,7 +32,7 @@ void MessageBoxPrompts::Show(MessageKind kind, std::string_view text) {
 }
 
 bool MessageBoxPrompts::AskYesNo(std::string_view text) {
-  return MessageBoxW(owner_, win32::ToWide(text).c_str(), PromptCaption(MessageKind::Confirmation),
+  return MessageBoxW(owner_, win32::ToWide(text).c_str(), PromptCaption(MessageKind::kConfirmation),
                      MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES;
 }
 

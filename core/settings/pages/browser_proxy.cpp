@@ -78,12 +78,12 @@ ProxyAddress ProxyFromText(std::string_view proxyText) {
 ProxyAddress ImportBrowserProxy(RegistryReader& registry) {
   using Root = RegistryReader::Root;
   std::string proxyText;
-  if (const auto settings = registry.ReadBinary(Root::CurrentUser, kConnectionsKey,
+  if (const auto settings = registry.ReadBinary(Root::kCurrentUser, kConnectionsKey,
                                                 "DefaultConnectionSettings",
                                                 kConnectionSettingsMaxBytes)) {
     proxyText = ProxyTextFromConnectionSettings(*settings);
   } else {
-    proxyText = registry.ReadString(Root::CurrentUser, kInternetSettingsKey, "ProxyServer")
+    proxyText = registry.ReadString(Root::kCurrentUser, kInternetSettingsKey, "ProxyServer")
                     .value_or(std::string());
   }
   return ProxyFromText(proxyText);

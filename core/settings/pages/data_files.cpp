@@ -28,7 +28,7 @@ bool IsSavedSpamName(const std::string& name) {
 std::vector<std::string> SavedSpamFiles(const std::vector<FolderEntry>& entries) {
   std::vector<std::string> names;
   for (const FolderEntry& entry : entries) {
-    if (entry.kind == EntryKind::File && IsSavedSpamName(entry.name)) names.push_back(entry.name);
+    if (entry.kind == EntryKind::kFile && IsSavedSpamName(entry.name)) names.push_back(entry.name);
   }
   return names;
 }
@@ -36,7 +36,7 @@ std::vector<std::string> SavedSpamFiles(const std::vector<FolderEntry>& entries)
 void ShowErrorLog(Prompts& prompts, DataFileSystem& system, const std::string& dataFolder) {
   if (!prompts.AskYesNo(kShowErrorLogQuestion)) return;
   const std::string log = dataFolder + kErrorLogFileName;
-  if (system.KindOf(log) == EntryKind::File) system.ShellOpen(log);
+  if (system.KindOf(log) == EntryKind::kFile) system.ShellOpen(log);
 }
 
 void DeleteErrorLogs(Prompts& prompts, DataFileSystem& system, const std::string& programFolder,
@@ -44,7 +44,7 @@ void DeleteErrorLogs(Prompts& prompts, DataFileSystem& system, const std::string
   if (!prompts.AskYesNo(kDeleteErrorLogQuestion)) return;
   for (const std::string* folder : {&programFolder, &dataFolder}) {
     const std::string log = *folder + kErrorLogFileName;
-    if (system.KindOf(log) == EntryKind::File) system.DeleteForGood(log);
+    if (system.KindOf(log) == EntryKind::kFile) system.DeleteForGood(log);
   }
 }
 
@@ -52,7 +52,7 @@ std::vector<std::string> DeleteSavedSpam(Prompts& prompts, DataFileSystem& syste
                                          const std::string& dataFolder) {
   if (!prompts.AskYesNo(kDeleteSavedSpamQuestion)) return {};
   const std::string folder = SpamFolder(dataFolder);
-  if (system.KindOf(folder) != EntryKind::Folder) return {};
+  if (system.KindOf(folder) != EntryKind::kFolder) return {};
   const std::string prefix = folder + SeparatorOf(dataFolder);
   std::vector<std::string> deleted;
   for (const std::string& name : SavedSpamFiles(system.ListFolder(prefix))) {
@@ -64,7 +64,7 @@ std::vector<std::string> DeleteSavedSpam(Prompts& prompts, DataFileSystem& syste
 
 void OpenSpamFolder(DataFileSystem& system, const std::string& dataFolder) {
   const std::string folder = SpamFolder(dataFolder);
-  if (system.KindOf(folder) == EntryKind::Folder) system.ShellOpen(folder);
+  if (system.KindOf(folder) == EntryKind::kFolder) system.ShellOpen(folder);
 }
 
 }  // namespace pelimo

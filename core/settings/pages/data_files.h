@@ -21,7 +21,7 @@ inline constexpr const char* kSpamArchiveFolder = "SPAM";
 
 // What a folder entry is, as seen without following links. A symbolic link or any other
 // redirection (a junction) is a Link, whatever it points at.
-enum class EntryKind { Missing, File, Folder, Link, Other };
+enum class EntryKind { kMissing, kFile, kFolder, kLink, kOther };
 
 struct FolderEntry {
   std::string name;

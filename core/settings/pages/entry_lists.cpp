@@ -16,7 +16,7 @@ bool IsBlankText(const std::string& text) {
 }  // namespace
 
 bool EntryList::Add(Prompts& prompts) {
-  const bool added = kind_ == Kind::Address ? AddAddress(prompts) : AddSpamWord(prompts);
+  const bool added = kind_ == Kind::kAddress ? AddAddress(prompts) : AddSpamWord(prompts);
   if (added) field.clear();
   return added;
 }
@@ -33,7 +33,7 @@ bool EntryList::AddAddress(Prompts& prompts) {
 
 bool EntryList::AddSpamWord(Prompts& prompts) {
   if (std::find(entries.begin(), entries.end(), field) != entries.end()) {
-    prompts.Show(MessageKind::Information, kEntryAlreadyListed);
+    prompts.Show(MessageKind::kInformation, kEntryAlreadyListed);
     return false;
   }
   if (IsBlankText(field) && !prompts.AskYesNo(kBlankSpamWordQuestion)) return false;
@@ -46,7 +46,7 @@ bool EntryList::AddSpamWord(Prompts& prompts) {
 // spam word of "?" would catch mail it was never meant for.
 bool EntryList::Storable(Prompts& prompts) const {
   if (HasCp932Form(field)) return true;
-  prompts.Show(MessageKind::Error,
+  prompts.Show(MessageKind::kError,
                "「" + fieldLabel_ +
                    "」に Shift_JIS で表せない文字が含まれているため、保存できません。\r"
                    "その文字を取り除くか、別の文字に置き換えてください。");

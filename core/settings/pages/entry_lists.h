@@ -22,10 +22,10 @@ class EntryList {
   enum class Kind {
     // Addresses: taken only when they hold "@" and "." and are not listed yet in any letter
     // case; anything else is quietly left in the field.
-    Address,
+    kAddress,
     // Subject words: an exact duplicate is refused with a message; a blank word, which would
     // catch every mail, only after the user confirms.
-    SpamWord,
+    kSpamWord,
   };
 
   // `fieldLabel` names the field in the message about characters the list file cannot hold.

@@ -10,13 +10,13 @@ constexpr int kDropDownMargin = 10;
 }  // namespace
 
 std::vector<std::string> InstalledMailClients(RegistryReader& registry) {
-  return registry.SubkeyNames(RegistryReader::Root::LocalMachine, kMailClientsKey)
+  return registry.SubkeyNames(RegistryReader::Root::kLocalMachine, kMailClientsKey)
       .value_or(std::vector<std::string>());
 }
 
 std::string MailClientPath(RegistryReader& registry, const FileExistsFunction& fileExists,
                            std::string_view client) {
-  if (!registry.ReadString(RegistryReader::Root::LocalMachine, kMailClientsKey, "")) return {};
+  if (!registry.ReadString(RegistryReader::Root::kLocalMachine, kMailClientsKey, "")) return {};
   std::string path = MailClientProgramPath(registry, client);
   if (path.empty() || !fileExists(path)) return {};
   return path;

@@ -127,11 +127,11 @@ ReminderRow ReminderEditor::RowFromInput(const ReminderInput& input) const {
 
 bool ReminderEditor::CheckInput(const ReminderInput& input, Prompts& prompts) const {
   if (IsBlank(input.text)) {
-    prompts.Show(MessageKind::Error, kReminderTextMissing);
+    prompts.Show(MessageKind::kError, kReminderTextMissing);
     return false;
   }
   if (!HasCp932Form(input.text)) {
-    prompts.Show(MessageKind::Error, kReminderTextNotStorable);
+    prompts.Show(MessageKind::kError, kReminderTextNotStorable);
     return false;
   }
   return true;
@@ -149,7 +149,7 @@ bool ReminderEditor::Add(const ReminderInput& input, Prompts& prompts) {
   if (!CheckInput(input, prompts)) return false;
   ReminderRow row = RowFromInput(input);
   if (IsListed(row, std::nullopt)) {
-    prompts.Show(MessageKind::Information, kReminderAlreadyListed);
+    prompts.Show(MessageKind::kInformation, kReminderAlreadyListed);
     return false;
   }
   rows_.push_back(std::move(row));
@@ -159,13 +159,13 @@ bool ReminderEditor::Add(const ReminderInput& input, Prompts& prompts) {
 
 bool ReminderEditor::Change(const ReminderInput& input, Prompts& prompts) {
   if (!selected_) {
-    prompts.Show(MessageKind::Error, kReminderNothingToChange);
+    prompts.Show(MessageKind::kError, kReminderNothingToChange);
     return false;
   }
   if (!CheckInput(input, prompts)) return false;
   ReminderRow row = RowFromInput(input);
   if (IsListed(row, selected_)) {
-    prompts.Show(MessageKind::Information, kReminderAlreadyListed);
+    prompts.Show(MessageKind::kInformation, kReminderAlreadyListed);
     return false;
   }
   rows_[*selected_] = std::move(row);
@@ -175,7 +175,7 @@ bool ReminderEditor::Change(const ReminderInput& input, Prompts& prompts) {
 
 bool ReminderEditor::Delete(Prompts& prompts) {
   if (!selected_) {
-    prompts.Show(MessageKind::Error, kReminderNothingToDelete);
+    prompts.Show(MessageKind::kError, kReminderNothingToDelete);
     return false;
   }
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(*selected_));

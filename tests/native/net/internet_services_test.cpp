@@ -320,7 +320,7 @@ TEST_F(InternetServicesTest, AllClockSourcesFailingShowsOneBox) {
     RecordingPrompts prompts;
     SetPCTimer(state, Context(base), clock, prompts);
     EXPECT_TRUE(clock.set.empty());
-    EXPECT_EQ(prompts.shown, (std::vector<Shown>{{MessageKind::Error, kClockFailureText}}));
+    EXPECT_EQ(prompts.shown, (std::vector<Shown>{{MessageKind::kError, kClockFailureText}}));
     EXPECT_FALSE(state.ClockSyncPending);
   }
 }
@@ -379,7 +379,7 @@ TEST_F(UpdateDownloadTest, RightDigestStartsTheSetupAndClosesTheProgram) {
   UpdateDownload download(dialog, prompts, dialog, net, update);
   download.btnYESClick();
   EXPECT_EQ(dialog.events, (std::vector<std::string>{"checking", "downloading", "open", "closed", "main window closed"}));
-  EXPECT_EQ(prompts.shown, (std::vector<Shown>{{MessageKind::Information, kStartingSetupText}}));
+  EXPECT_EQ(prompts.shown, (std::vector<Shown>{{MessageKind::kInformation, kStartingSetupText}}));
   EXPECT_EQ(dialog.opened, download.DownloadPath());
   EXPECT_EQ(dialog.openedBytes, setup_);
   EXPECT_TRUE(download.SetupStarted());
@@ -422,7 +422,7 @@ TEST_F(UpdateDownloadTest, DownloadsThatMustNotBeStarted) {
     std::error_code ec;
     WriteFileAtomically(download.DownloadPath(), "stale", ec);
     download.btnYESClick();
-    EXPECT_EQ(prompts.shown, (std::vector<Shown>{{MessageKind::Information, kDownloadFailedText}}));
+    EXPECT_EQ(prompts.shown, (std::vector<Shown>{{MessageKind::kInformation, kDownloadFailedText}}));
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"checking", "downloading", "closed"}));
     EXPECT_FALSE(FileExists(download.DownloadPath()));
     EXPECT_FALSE(download.SetupStarted());
@@ -449,7 +449,7 @@ TEST_F(UpdateDownloadTest, CancelLeavesNothingBehind) {
     if (dialog.pumps == 3) download.btnNoClick();
   };
   download.btnYESClick();
-  EXPECT_EQ(prompts.shown, (std::vector<Shown>{{MessageKind::Information, kDownloadCancelledText}}));
+  EXPECT_EQ(prompts.shown, (std::vector<Shown>{{MessageKind::kInformation, kDownloadCancelledText}}));
   EXPECT_EQ(dialog.events, (std::vector<std::string>{"checking", "downloading", "animation hidden", "closed"}));
   EXPECT_LT(dialog.pumps, 20) << "the transfer ended at the cancel";
   EXPECT_TRUE(download.Cancelled());
@@ -468,14 +468,14 @@ TEST_F(UpdateDownloadTest, NoAnswerIsAFailedCheckNotTheNewestVersion) {
     bool serverDown;
     Shown expected;
   } cases[] = {
-      {"no server answers", nullptr, nullptr, true, {MessageKind::Warning, kUpdateCheckFailedText}},
-      {"both give an error page", nullptr, nullptr, false, {MessageKind::Warning, kUpdateCheckFailedText}},
+      {"no server answers", nullptr, nullptr, true, {MessageKind::kWarning, kUpdateCheckFailedText}},
+      {"both give an error page", nullptr, nullptr, false, {MessageKind::kWarning, kUpdateCheckFailedText}},
       {"an answer that is not the file", "<html>maintenance</html>", "<html>maintenance</html>", false,
-       {MessageKind::Warning, kUpdateCheckFailedText}},
+       {MessageKind::kWarning, kUpdateCheckFailedText}},
       {"only the fallback gives it", nullptr, "[Ver]\r\nUpdate=178\r\n[URL]\r\nURL=https://dl/s.exe\r\n", false,
-       {MessageKind::Information, kNewestInstalledText}},
+       {MessageKind::kInformation, kNewestInstalledText}},
       {"the primary without URL", "[Ver]\r\nUpdate=150\r\n", nullptr, false,
-       {MessageKind::Information, kNewestInstalledText}},
+       {MessageKind::kInformation, kNewestInstalledText}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -505,7 +505,7 @@ TEST_F(UpdateDownloadTest, NewestInstalledOrEscapeAtTheQuestion) {
     UpdateState update;
     UpdateDownload download(dialog, prompts, dialog, net, update);
     download.btnYESClick();
-    EXPECT_EQ(prompts.shown, (std::vector<Shown>{{MessageKind::Information, kNewestInstalledText}}));
+    EXPECT_EQ(prompts.shown, (std::vector<Shown>{{MessageKind::kInformation, kNewestInstalledText}}));
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"checking", "closed"}));
     EXPECT_EQ(Paths("https"), std::vector<std::string>{});
     EXPECT_TRUE(fs::is_empty(temp_));

@@ -30,7 +30,7 @@ class FakeRegistry : public RegistryReader {
   std::optional<std::string> ReadString(Root root, std::string_view key,
                                         std::string_view value) override {
     const std::string prefix =
-        std::string(root == Root::LocalMachine ? "HKLM" : "HKCU") + "|" + std::string(key) + "|";
+        std::string(root == Root::kLocalMachine ? "HKLM" : "HKCU") + "|" + std::string(key) + "|";
     bool keyExists = false;
     for (const auto& [k, v] : values) {
       if (k.rfind(prefix, 0) == 0) keyExists = true;

@@ -97,11 +97,11 @@ TEST(BrowserProxy, ImportPrefersTheConnectionSettingsKey) {
   for (const auto& c : cases) {
     FakeRegistry registry;
     if (c.connectionsKey) {
-      auto& key = registry.AddKey(Root::CurrentUser, kConnections);
+      auto& key = registry.AddKey(Root::kCurrentUser, kConnections);
       if (c.binary != "-") key.binaries["DefaultConnectionSettings"] = c.binary;
     }
     if (c.proxyServer != nullptr) {
-      registry.AddKey(Root::CurrentUser, kInternetSettings).strings["ProxyServer"] = c.proxyServer;
+      registry.AddKey(Root::kCurrentUser, kInternetSettings).strings["ProxyServer"] = c.proxyServer;
     }
     const ProxyAddress proxy = ImportBrowserProxy(registry);
     EXPECT_EQ(proxy.host, c.host) << c.name;

@@ -25,7 +25,7 @@ class FakeFiles : public DataFileSystem {
 
   EntryKind KindOf(const std::string& path) override {
     const auto it = kinds.find(path);
-    return it == kinds.end() ? EntryKind::Missing : it->second;
+    return it == kinds.end() ? EntryKind::kMissing : it->second;
   }
   std::vector<FolderEntry> ListFolder(const std::string& folder) override {
     std::vector<FolderEntry> entries;
@@ -42,16 +42,16 @@ class FakeFiles : public DataFileSystem {
 
 TEST(DataFiles, SavedSpamIsEveryPlainEmlFileAndNothingElse) {
   const std::vector<FolderEntry> entries = {
-      {"20240101120000_件名.eml", EntryKind::File},
-      {"UPPER.EML", EntryKind::File},
-      {".eml", EntryKind::File},
-      {"mail.emlx", EntryKind::File},
-      {"mail.eml.txt", EntryKind::File},
-      {"memo.txt", EntryKind::File},
-      {"eml", EntryKind::File},
-      {"folder.eml", EntryKind::Folder},
-      {"link.eml", EntryKind::Link},
-      {"device.eml", EntryKind::Other},
+      {"20240101120000_件名.eml", EntryKind::kFile},
+      {"UPPER.EML", EntryKind::kFile},
+      {".eml", EntryKind::kFile},
+      {"mail.emlx", EntryKind::kFile},
+      {"mail.eml.txt", EntryKind::kFile},
+      {"memo.txt", EntryKind::kFile},
+      {"eml", EntryKind::kFile},
+      {"folder.eml", EntryKind::kFolder},
+      {"link.eml", EntryKind::kLink},
+      {"device.eml", EntryKind::kOther},
   };
   EXPECT_EQ(SavedSpamFiles(entries), (Strings{"20240101120000_件名.eml", "UPPER.EML", ".eml"}));
 }
@@ -60,7 +60,7 @@ TEST(DataFiles, ErrorLogButtonsAskFirstAndTouchOnlyTheLogs) {
   const std::string program = "C:\\Program Files\\Pelimo\\";
   const std::string data = "C:\\Users\\u\\AppData\\Roaming\\Pelimo\\";
   FakeFiles files;
-  files.kinds = {{program + "_Error.txt", EntryKind::File}, {data + "_Error.txt", EntryKind::File}};
+  files.kinds = {{program + "_Error.txt", EntryKind::kFile}, {data + "_Error.txt", EntryKind::kFile}};
 
   RecordingPrompts prompts;
   ShowErrorLog(prompts, files, data);
@@ -80,7 +80,7 @@ TEST(DataFiles, ErrorLogButtonsAskFirstAndTouchOnlyTheLogs) {
 
   // A log that is missing, or no plain file, is neither opened nor deleted.
   FakeFiles odd;
-  odd.kinds = {{data + "_Error.txt", EntryKind::Link}};
+  odd.kinds = {{data + "_Error.txt", EntryKind::kLink}};
   prompts.answers = {true, true};
   ShowErrorLog(prompts, odd, data);
   DeleteErrorLogs(prompts, odd, program, data);
@@ -90,22 +90,22 @@ TEST(DataFiles, ErrorLogButtonsAskFirstAndTouchOnlyTheLogs) {
 
 TEST(DataFiles, SpamFolderButtonsNeedARealFolder) {
   const std::string data = "D:\\Pelimo\\";
-  for (const EntryKind kind : {EntryKind::Folder, EntryKind::Link, EntryKind::Missing,
-                               EntryKind::File}) {
+  for (const EntryKind kind : {EntryKind::kFolder, EntryKind::kLink, EntryKind::kMissing,
+                               EntryKind::kFile}) {
     FakeFiles files;
-    files.kinds = {{data + "SPAM", kind}, {data + "SPAM\\a.eml", EntryKind::File}};
+    files.kinds = {{data + "SPAM", kind}, {data + "SPAM\\a.eml", EntryKind::kFile}};
     RecordingPrompts prompts;
     prompts.answers = {true};
     const Strings deleted = DeleteSavedSpam(prompts, files, data);
     OpenSpamFolder(files, data);
-    const bool real = kind == EntryKind::Folder;
+    const bool real = kind == EntryKind::kFolder;
     EXPECT_EQ(deleted, real ? Strings{data + "SPAM\\a.eml"} : Strings{});
     EXPECT_EQ(files.opened, real ? Strings{data + "SPAM"} : Strings{});
     EXPECT_EQ(prompts.asked, (Strings{"保存した迷惑メールを削除しますか？"}));
   }
   // No: nothing is deleted.
   FakeFiles files;
-  files.kinds = {{data + "SPAM", EntryKind::Folder}, {data + "SPAM\\a.eml", EntryKind::File}};
+  files.kinds = {{data + "SPAM", EntryKind::kFolder}, {data + "SPAM\\a.eml", EntryKind::kFile}};
   RecordingPrompts prompts;
   EXPECT_TRUE(DeleteSavedSpam(prompts, files, data).empty());
   EXPECT_TRUE(files.deleted.empty());

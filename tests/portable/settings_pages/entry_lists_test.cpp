@@ -23,7 +23,7 @@ TEST(EntryLists, AddressesNeedAnAtAndADotAndAreListedOnceInAnyCase) {
       {"  other@example.jp", true},  // taken as typed
       {"ｍｌ＠example.jp", false},    // a full-width at sign is no "@"
   };
-  EntryList list(EntryList::Kind::Address, "返信先");
+  EntryList list(EntryList::Kind::kAddress, "返信先");
   for (const auto& c : cases) {
     RecordingPrompts prompts;
     list.field = c.typed;
@@ -35,7 +35,7 @@ TEST(EntryLists, AddressesNeedAnAtAndADotAndAreListedOnceInAnyCase) {
 }
 
 TEST(EntryLists, SpamWordsRefuseExactDuplicatesAndAskBeforeABlankWord) {
-  EntryList list(EntryList::Kind::SpamWord, "件名に含まれる文字");
+  EntryList list(EntryList::Kind::kSpamWord, "件名に含まれる文字");
   RecordingPrompts prompts;
   list.field = "未承諾広告※";
   EXPECT_TRUE(list.Add(prompts));
@@ -75,7 +75,7 @@ TEST(EntryLists, SpamWordsRefuseExactDuplicatesAndAskBeforeABlankWord) {
 }
 
 TEST(EntryLists, TextsTheListFileCannotHoldAreRefusedWithTheFieldNamed) {
-  for (const auto kind : {EntryList::Kind::Address, EntryList::Kind::SpamWord}) {
+  for (const auto kind : {EntryList::Kind::kAddress, EntryList::Kind::kSpamWord}) {
     EntryList list(kind, "メールアドレス");
     RecordingPrompts prompts;
     list.field = "café@example.fr";
@@ -87,7 +87,7 @@ TEST(EntryLists, TextsTheListFileCannotHoldAreRefusedWithTheFieldNamed) {
 }
 
 TEST(EntryLists, ClickFillsTheFieldDeleteTakesTheSelectedEntry) {
-  EntryList list(EntryList::Kind::Address, "メールアドレス");
+  EntryList list(EntryList::Kind::kAddress, "メールアドレス");
   list.entries = {"a@example.jp", "b@example.jp", "c@example.jp"};
   list.Click(1);
   EXPECT_EQ(list.field, "b@example.jp");

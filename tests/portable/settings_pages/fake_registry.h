@@ -56,7 +56,7 @@ class FakeRegistry : public RegistryReader {
  private:
   static std::string Name(Root root, std::string_view path) {
     while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
-    return std::string(root == Root::LocalMachine ? "HKLM\\" : "HKCU\\") + std::string(path);
+    return std::string(root == Root::kLocalMachine ? "HKLM\\" : "HKCU\\") + std::string(path);
   }
   const Key* Find(Root root, std::string_view path) const {
     const auto it = keys_.find(Name(root, path));

@@ -15,9 +15,9 @@ using testing::FakeRegistry;
 class MailPrograms : public ::testing::Test {
  protected:
   void Register(const std::string& client, const std::string& command) {
-    registry_.AddKey(Root::LocalMachine, "Software\\Clients\\Mail").subkeys.push_back(client);
-    registry_.AddKey(Root::LocalMachine, "Software\\Clients\\Mail\\" + client);
-    registry_.AddKey(Root::LocalMachine, "Software\\Clients\\Mail\\" + client + "\\shell\\open\\command")
+    registry_.AddKey(Root::kLocalMachine, "Software\\Clients\\Mail").subkeys.push_back(client);
+    registry_.AddKey(Root::kLocalMachine, "Software\\Clients\\Mail\\" + client);
+    registry_.AddKey(Root::kLocalMachine, "Software\\Clients\\Mail\\" + client + "\\shell\\open\\command")
         .strings[""] = command;
   }
   FileExistsFunction Exists() {
@@ -63,7 +63,7 @@ TEST_F(MailPrograms, OfferedAreTheInstalledOnesWithAProgramButNeverHotmail) {
 
 TEST_F(MailPrograms, NothingWithoutTheClientsKey) {
   // A client key of its own is not enough when the list key cannot be opened.
-  registry_.AddKey(Root::LocalMachine, "Software\\Clients\\Mail\\Lone\\shell\\open\\command")
+  registry_.AddKey(Root::kLocalMachine, "Software\\Clients\\Mail\\Lone\\shell\\open\\command")
       .strings[""] = "C:\\lone.exe";
   files_ = {"C:\\lone.exe"};
   FakeRegistry empty;

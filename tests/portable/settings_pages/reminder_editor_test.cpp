@@ -52,7 +52,7 @@ TEST(ReminderEditor, SameTimeAndDayIsRefusedOtherDaysAreNot) {
 
   EXPECT_FALSE(editor.Add(At(8, 0, kMonday, "別の会議"), prompts));
   ASSERT_EQ(prompts.shown.size(), 1u);
-  EXPECT_EQ(prompts.shown[0].first, MessageKind::Information);
+  EXPECT_EQ(prompts.shown[0].first, MessageKind::kInformation);
   EXPECT_EQ(prompts.TakeShown(), "既に登録してあります。");
 
   EXPECT_TRUE(editor.Add(At(8, 0, kEveryDay, "朝"), prompts));

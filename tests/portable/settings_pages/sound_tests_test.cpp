@@ -23,20 +23,20 @@ TEST(SoundTests, MediaCommandsOfThePlayAndStopButtons) {
     V play;
     V stop;
   } cases[] = {
-      {SoundTestButton::Mail, "C:\\Sound\\mail.mp3",
+      {SoundTestButton::kMail, "C:\\Sound\\mail.mp3",
        {"close audio1", "open \"C:\\Sound\\mail.mp3\" alias audio1", "play audio1 from 0 notify"},
        {"stop wave", "stop audio1", "close audio1"}},
-      {SoundTestButton::NoMail, "C:\\Sound\\なし.MP3",
+      {SoundTestButton::kNoMail, "C:\\Sound\\なし.MP3",
        {"close audio2", "open \"C:\\Sound\\なし.MP3\" alias audio2", "play audio2 from 0 notify"},
        {"stop wave", "stop audio2", "close audio2"}},
-      {SoundTestButton::Reminder, "C:\\My Music\\chime.Mp3",
+      {SoundTestButton::kReminder, "C:\\My Music\\chime.Mp3",
        {"close audio1", "open \"C:\\My Music\\chime.Mp3\" alias audio1", "play audio1 from 0 notify"},
        {"stop wave", "stop audio1", "close audio1"}},
-      {SoundTestButton::Mail, "C:\\Sound\\ding.WAV", {"wave C:\\Sound\\ding.WAV"},
+      {SoundTestButton::kMail, "C:\\Sound\\ding.WAV", {"wave C:\\Sound\\ding.WAV"},
        {"stop wave", "stop audio1", "close audio1"}},
-      {SoundTestButton::NoMail, "C:\\Sound.mp3\\readme.txt", {},
+      {SoundTestButton::kNoMail, "C:\\Sound.mp3\\readme.txt", {},
        {"stop wave", "stop audio2", "close audio2"}},
-      {SoundTestButton::Reminder, "", {}, {"stop wave", "stop audio1", "close audio1"}},
+      {SoundTestButton::kReminder, "", {}, {"stop wave", "stop audio1", "close audio1"}},
   };
   for (const auto& c : cases) {
     RecordingAudio audio;

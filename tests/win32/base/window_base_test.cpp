@@ -40,17 +40,17 @@ enum : int { kEdtName = 1001, kEdtPort, kChkSuspended, kCboLevel, kRbDialog0, kR
              kBtnThrow };
 
 constexpr ControlSpec kPageControls[] = {
-    {ControlKind::Label, 0, "識別名（なんでもOK）", {8, 8, 150, 28}},
-    {ControlKind::Edit, kEdtName, "", {150, 6, 330, 30}},
-    {ControlKind::Label, 0, "POP3ポート番号", {8, 40, 150, 60}},
-    {ControlKind::Edit, kEdtPort, "", {150, 38, 230, 62}},
-    {ControlKind::CheckBox, kChkSuspended, "このアカウントを一時的停止する", {8, 70, 330, 90}},
-    {ControlKind::ComboList, kCboLevel, "", {8, 96, 150, 120}},
-    {ControlKind::RadioFirst, kRbDialog0, "起動しない", {8, 128, 120, 148}},
-    {ControlKind::Radio, kRbDialog1, "確認する", {120, 128, 230, 148}},
-    {ControlKind::Radio, kRbDialog2, "すぐ起動", {230, 128, 330, 148}},
-    {ControlKind::TrackBar, kTrkAlpha, "", {8, 156, 330, 186}},
-    {ControlKind::Button, kBtnThrow, "例外", {8, 190, 100, 214}},
+    {ControlKind::kLabel, 0, "識別名（なんでもOK）", {8, 8, 150, 28}},
+    {ControlKind::kEdit, kEdtName, "", {150, 6, 330, 30}},
+    {ControlKind::kLabel, 0, "POP3ポート番号", {8, 40, 150, 60}},
+    {ControlKind::kEdit, kEdtPort, "", {150, 38, 230, 62}},
+    {ControlKind::kCheckBox, kChkSuspended, "このアカウントを一時的停止する", {8, 70, 330, 90}},
+    {ControlKind::kComboList, kCboLevel, "", {8, 96, 150, 120}},
+    {ControlKind::kRadioFirst, kRbDialog0, "起動しない", {8, 128, 120, 148}},
+    {ControlKind::kRadio, kRbDialog1, "確認する", {120, 128, 230, 148}},
+    {ControlKind::kRadio, kRbDialog2, "すぐ起動", {230, 128, 330, 148}},
+    {ControlKind::kTrackBar, kTrkAlpha, "", {8, 156, 330, 186}},
+    {ControlKind::kButton, kBtnThrow, "例外", {8, 190, 100, 214}},
 };
 
 constexpr Binding<DemoModel> kPageBindings[] = {
@@ -86,8 +86,8 @@ class DemoPage : public BoundPage<DemoModel> {
 };
 
 constexpr ControlSpec kDialogControls[] = {
-    {ControlKind::DefaultButton, IDOK, "OK", {170, 236, 250, 262}},
-    {ControlKind::Button, IDCANCEL, "キャンセル", {260, 236, 340, 262}},
+    {ControlKind::kDefaultButton, IDOK, "OK", {170, 236, 250, 262}},
+    {ControlKind::kButton, IDCANCEL, "キャンセル", {260, 236, 340, 262}},
 };
 
 constexpr UINT kRunScript = WM_APP + 7;
@@ -99,7 +99,7 @@ constexpr UINT_PTR kSafetyTimer = 77;
 // A dialog of one notebook page; `script` runs once inside the modal loop.
 class DemoDialog : public ModalDialog {
  public:
-  explicit DemoDialog(DemoModel& model, DialogPlacement placement = DialogPlacement::CentreOnOwner)
+  explicit DemoDialog(DemoModel& model, DialogPlacement placement = DialogPlacement::kCentreOnOwner)
       : ModalDialog(L"各種設定", {350, 270}, placement), page(model) {}
 
   DemoPage page;

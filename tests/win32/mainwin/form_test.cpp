@@ -488,7 +488,7 @@ TEST_F(FormTest, PictureThatCannotBeDecodedChangesNothing) {
   SendMessageW(hwnd_, WM_COMMAND, kCmdChangeCharacter, 0);
   EXPECT_TRUE(prompts_.asked.empty());
   ASSERT_EQ(prompts_.shown.size(), 1u);
-  EXPECT_EQ(prompts_.shown[0].first, MessageKind::Error);
+  EXPECT_EQ(prompts_.shown[0].first, MessageKind::kError);
   EXPECT_EQ(form_->settings.App.GazouPath, bmp);
   EXPECT_EQ(form_->PictureWidth, 64);
   EXPECT_EQ(LogLines().size(), 1u);

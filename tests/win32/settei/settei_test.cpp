@@ -214,7 +214,7 @@ TEST_F(SetteiTest, ChecksShowTheirMessagePageTabAndFocus) {
       c.edit(dialog);
       Click(dialog.hwnd(), TFormSettei::kBtnOK);
       ASSERT_EQ(prompts_.shown.size(), 1u);
-      EXPECT_EQ(prompts_.shown[0].first, MessageKind::Error);
+      EXPECT_EQ(prompts_.shown[0].first, MessageKind::kError);
       EXPECT_EQ(prompts_.shown[0].second.rfind(c.message, 0), 0u) << prompts_.shown[0].second;
       EXPECT_EQ(dialog.ActivePageName(), c.page);
       EXPECT_EQ(dialog.SelectedNodePage(), c.page) << "the tree's highlight follows the page";

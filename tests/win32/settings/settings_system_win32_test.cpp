@@ -47,14 +47,14 @@ TEST(Win32Registry, ReadsStringValuesOfAKey) {
 
   win32::Win32RegistryReader registry;
   const std::string path = key.Utf8Path();
-  EXPECT_EQ(registry.ReadString(Root::CurrentUser, path, ""),
+  EXPECT_EQ(registry.ReadString(Root::kCurrentUser, path, ""),
             "\"C:\\Program Files\\メール\\mail.exe\" /x");
-  EXPECT_EQ(registry.ReadString(Root::CurrentUser, "\\" + path, ""),
+  EXPECT_EQ(registry.ReadString(Root::kCurrentUser, "\\" + path, ""),
             "\"C:\\Program Files\\メール\\mail.exe\" /x");
-  EXPECT_EQ(registry.ReadString(Root::CurrentUser, path, "Expand"), "%SystemRoot%\\x");
-  EXPECT_EQ(registry.ReadString(Root::CurrentUser, path, "Number"), "");
-  EXPECT_EQ(registry.ReadString(Root::CurrentUser, path, "Missing"), "");
-  EXPECT_EQ(registry.ReadString(Root::CurrentUser, path + "\\NoSuchKey", ""), std::nullopt);
+  EXPECT_EQ(registry.ReadString(Root::kCurrentUser, path, "Expand"), "%SystemRoot%\\x");
+  EXPECT_EQ(registry.ReadString(Root::kCurrentUser, path, "Number"), "");
+  EXPECT_EQ(registry.ReadString(Root::kCurrentUser, path, "Missing"), "");
+  EXPECT_EQ(registry.ReadString(Root::kCurrentUser, path + "\\NoSuchKey", ""), std::nullopt);
 
   const std::string expanded = registry.ExpandEnvironmentVariables("%SystemRoot%\\x");
   EXPECT_EQ(expanded.find('%'), std::string::npos) << expanded;

@@ -33,19 +33,19 @@ TEST(Win32RegistryLookup, BinaryValuesAndSubkeyNames) {
 
   win32::Win32RegistryReader registry;
   const std::string utf8 = win32::ToUtf8(path);
-  EXPECT_EQ(registry.ReadBinary(Root::CurrentUser, utf8, "Bytes", 4096),
+  EXPECT_EQ(registry.ReadBinary(Root::kCurrentUser, utf8, "Bytes", 4096),
             std::string(bytes, sizeof bytes));
-  EXPECT_EQ(registry.ReadBinary(Root::CurrentUser, utf8, "Bytes", 3), std::string(bytes, 3));
-  EXPECT_EQ(registry.ReadBinary(Root::CurrentUser, utf8, "Missing", 4096), "");
-  EXPECT_EQ(registry.ReadBinary(Root::CurrentUser, utf8 + "\\NoSuchKey", "Bytes", 4096),
+  EXPECT_EQ(registry.ReadBinary(Root::kCurrentUser, utf8, "Bytes", 3), std::string(bytes, 3));
+  EXPECT_EQ(registry.ReadBinary(Root::kCurrentUser, utf8, "Missing", 4096), "");
+  EXPECT_EQ(registry.ReadBinary(Root::kCurrentUser, utf8 + "\\NoSuchKey", "Bytes", 4096),
             std::nullopt);
 
-  const auto names = registry.SubkeyNames(Root::CurrentUser, utf8);
+  const auto names = registry.SubkeyNames(Root::kCurrentUser, utf8);
   ASSERT_TRUE(names);
   EXPECT_EQ(names->size(), 2u);
   EXPECT_NE(std::find(names->begin(), names->end(), "メール"), names->end());
   EXPECT_NE(std::find(names->begin(), names->end(), "Zeta"), names->end());
-  EXPECT_EQ(registry.SubkeyNames(Root::CurrentUser, utf8 + "\\NoSuchKey"), std::nullopt);
+  EXPECT_EQ(registry.SubkeyNames(Root::kCurrentUser, utf8 + "\\NoSuchKey"), std::nullopt);
 }
 
 TEST(Win32RegistryLookup, ImportsTheBrowserProxy) {

@@ -163,7 +163,7 @@ int AskWithCheckBox(HWND owner, const std::string& message, const std::string& c
   const std::wstring title = win32::ToWide(caption);
   // Without a caption of its own the box takes the one of its kind, never the main window's
   // title (a second start looks for that).
-  const int answer = MessageBoxW(owner, text.c_str(), caption.empty() ? PromptCaption(MessageKind::Confirmation) : title.c_str(),
+  const int answer = MessageBoxW(owner, text.c_str(), caption.empty() ? PromptCaption(MessageKind::kConfirmation) : title.c_str(),
                                  type | MB_TOPMOST | MB_SETFOREGROUND);
   if (answer != IDCANCEL && q.read) checked = q.checked;
   return answer;

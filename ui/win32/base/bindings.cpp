@@ -27,24 +27,24 @@ std::optional<std::int32_t> ParseWholeNumber(const std::string& text) {
 void LoadControl(HWND parent, BindingKind kind, int control, int count, const std::string* text,
                  const std::int32_t* number) {
   switch (kind) {
-    case BindingKind::Text:
+    case BindingKind::kText:
       if (text != nullptr) SetControlText(parent, control, *text);
       break;
-    case BindingKind::Int:
+    case BindingKind::kInt:
       if (number != nullptr) SetControlText(parent, control, std::to_string(*number));
       break;
-    case BindingKind::Check:
+    case BindingKind::kCheck:
       if (number != nullptr) SetChecked(parent, control, *number != 0);
       break;
-    case BindingKind::RadioGroup:
+    case BindingKind::kRadioGroup:
       if (number != nullptr) {
         for (int i = 0; i < count; ++i) SetChecked(parent, control + i, *number == i);
       }
       break;
-    case BindingKind::ComboIndex:
+    case BindingKind::kComboIndex:
       if (number != nullptr) SetComboIndex(parent, control, *number);
       break;
-    case BindingKind::TrackBar:
+    case BindingKind::kTrackBar:
       if (number != nullptr) SetTrackBarPosition(parent, control, *number);
       break;
   }
@@ -53,19 +53,19 @@ void LoadControl(HWND parent, BindingKind kind, int control, int count, const st
 bool StoreControl(HWND parent, BindingKind kind, int control, int count, std::string* text,
                   std::int32_t* number) {
   switch (kind) {
-    case BindingKind::Text:
+    case BindingKind::kText:
       if (text != nullptr) *text = ControlText(parent, control);
       return true;
-    case BindingKind::Int: {
+    case BindingKind::kInt: {
       const std::optional<std::int32_t> value = ParseWholeNumber(ControlText(parent, control));
       if (!value) return false;
       if (number != nullptr) *number = *value;
       return true;
     }
-    case BindingKind::Check:
+    case BindingKind::kCheck:
       if (number != nullptr) *number = IsChecked(parent, control) ? 1 : 0;
       return true;
-    case BindingKind::RadioGroup:
+    case BindingKind::kRadioGroup:
       for (int i = 0; i < count; ++i) {
         if (IsChecked(parent, control + i)) {
           if (number != nullptr) *number = i;
@@ -73,12 +73,12 @@ bool StoreControl(HWND parent, BindingKind kind, int control, int count, std::st
         }
       }
       return true;
-    case BindingKind::ComboIndex: {
+    case BindingKind::kComboIndex: {
       const int index = ComboIndex(parent, control);
       if (index >= 0 && number != nullptr) *number = index;
       return true;
     }
-    case BindingKind::TrackBar:
+    case BindingKind::kTrackBar:
       if (number != nullptr) *number = TrackBarPosition(parent, control);
       return true;
   }

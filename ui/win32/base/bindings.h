@@ -27,7 +27,7 @@
 
 namespace pelimo::win32 {
 
-enum class BindingKind { Text, Int, Check, RadioGroup, ComboIndex, TrackBar };
+enum class BindingKind { kText, kInt, kCheck, kRadioGroup, kComboIndex, kTrackBar };
 
 template <typename Model>
 struct Binding {
@@ -40,27 +40,27 @@ struct Binding {
 
 template <typename Model>
 constexpr Binding<Model> BindText(int control, std::string Model::*field) {
-  return {control, BindingKind::Text, field, nullptr, 0};
+  return {control, BindingKind::kText, field, nullptr, 0};
 }
 template <typename Model>
 constexpr Binding<Model> BindInt(int control, std::int32_t Model::*field) {
-  return {control, BindingKind::Int, nullptr, field, 0};
+  return {control, BindingKind::kInt, nullptr, field, 0};
 }
 template <typename Model>
 constexpr Binding<Model> BindCheck(int control, std::int32_t Model::*field) {
-  return {control, BindingKind::Check, nullptr, field, 0};
+  return {control, BindingKind::kCheck, nullptr, field, 0};
 }
 template <typename Model>
 constexpr Binding<Model> BindRadio(int firstControl, int count, std::int32_t Model::*field) {
-  return {firstControl, BindingKind::RadioGroup, nullptr, field, count};
+  return {firstControl, BindingKind::kRadioGroup, nullptr, field, count};
 }
 template <typename Model>
 constexpr Binding<Model> BindComboIndex(int control, std::int32_t Model::*field) {
-  return {control, BindingKind::ComboIndex, nullptr, field, 0};
+  return {control, BindingKind::kComboIndex, nullptr, field, 0};
 }
 template <typename Model>
 constexpr Binding<Model> BindTrackBar(int control, std::int32_t Model::*field) {
-  return {control, BindingKind::TrackBar, nullptr, field, 0};
+  return {control, BindingKind::kTrackBar, nullptr, field, 0};
 }
 
 // One binding, untyped: the control side of the table.

@@ -18,24 +18,24 @@ struct Made {
 Made ClassOf(ControlKind kind) {
   constexpr DWORD kEdit = WS_TABSTOP | ES_AUTOHSCROLL;
   switch (kind) {
-    case ControlKind::Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
-    case ControlKind::Edit: return {L"EDIT", kEdit, WS_EX_CLIENTEDGE};
-    case ControlKind::Password: return {L"EDIT", kEdit | ES_PASSWORD, WS_EX_CLIENTEDGE};
-    case ControlKind::MultiLineEdit:
+    case ControlKind::kLabel: return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
+    case ControlKind::kEdit: return {L"EDIT", kEdit, WS_EX_CLIENTEDGE};
+    case ControlKind::kPassword: return {L"EDIT", kEdit | ES_PASSWORD, WS_EX_CLIENTEDGE};
+    case ControlKind::kMultiLineEdit:
       return {L"EDIT", WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, WS_EX_CLIENTEDGE};
-    case ControlKind::Number: return {L"EDIT", kEdit | ES_NUMBER, WS_EX_CLIENTEDGE};
-    case ControlKind::Button: return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
-    case ControlKind::DefaultButton: return {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0};
-    case ControlKind::CheckBox: return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
-    case ControlKind::RadioFirst: return {L"BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0};
-    case ControlKind::Radio: return {L"BUTTON", BS_AUTORADIOBUTTON, 0};
-    case ControlKind::GroupBox: return {L"BUTTON", BS_GROUPBOX, 0};
-    case ControlKind::ComboList: return {L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
-    case ControlKind::ComboEdit: return {L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
-    case ControlKind::ListBox:
+    case ControlKind::kNumber: return {L"EDIT", kEdit | ES_NUMBER, WS_EX_CLIENTEDGE};
+    case ControlKind::kButton: return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ControlKind::kDefaultButton: return {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0};
+    case ControlKind::kCheckBox: return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
+    case ControlKind::kRadioFirst: return {L"BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0};
+    case ControlKind::kRadio: return {L"BUTTON", BS_AUTORADIOBUTTON, 0};
+    case ControlKind::kGroupBox: return {L"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::kComboList: return {L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
+    case ControlKind::kComboEdit: return {L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
+    case ControlKind::kListBox:
       return {L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE};
-    case ControlKind::TrackBar: return {TRACKBAR_CLASSW, WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, 0};
-    case ControlKind::UpDown:
+    case ControlKind::kTrackBar: return {TRACKBAR_CLASSW, WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, 0};
+    case ControlKind::kUpDown:
       return {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0};
   }
   return {L"STATIC", 0, 0};
@@ -55,7 +55,7 @@ bool CreateControls(HWND parent, std::span<const ControlSpec> table) {
     const Made made = ClassOf(spec.kind);
     const RECT& r = spec.rect;
     // A drop-down's height is that of its open list.
-    const int height = (spec.kind == ControlKind::ComboList || spec.kind == ControlKind::ComboEdit)
+    const int height = (spec.kind == ControlKind::kComboList || spec.kind == ControlKind::kComboEdit)
                            ? (r.bottom - r.top) * 8
                            : r.bottom - r.top;
     const HWND control = ::CreateWindowExW(

@@ -3,10 +3,10 @@
 //
 //   enum : int { kEdtID = 1001, kChkSiyou, kBtnSansyo };
 //   constexpr win32::ControlSpec kAccountControls[] = {
-//       {win32::ControlKind::Label, 0, "識別名（なんでもOK）", {8, 8, 160, 24}},
-//       {win32::ControlKind::Edit, kEdtID, "", {168, 6, 360, 28}},
-//       {win32::ControlKind::CheckBox, kChkSiyou, "このアカウントを一時的停止する", {8, 36, 300, 56}},
-//       {win32::ControlKind::Button, kBtnSansyo, "参照", {368, 6, 420, 28}},
+//       {win32::ControlKind::kLabel, 0, "識別名（なんでもOK）", {8, 8, 160, 24}},
+//       {win32::ControlKind::kEdit, kEdtID, "", {168, 6, 360, 28}},
+//       {win32::ControlKind::kCheckBox, kChkSiyou, "このアカウントを一時的停止する", {8, 36, 300, 56}},
+//       {win32::ControlKind::kButton, kBtnSansyo, "参照", {368, 6, 420, 28}},
 //   };
 //   win32::CreateControls(hwnd(), kAccountControls);
 //
@@ -23,22 +23,22 @@
 namespace pelimo::win32 {
 
 enum class ControlKind {
-  Label,
-  Edit,
-  Password,      // an edit that shows "*"
-  MultiLineEdit,
-  Number,        // an edit that takes digits only
-  Button,
-  DefaultButton,
-  CheckBox,
-  RadioFirst,
-  Radio,
-  GroupBox,
-  ComboList,     // drop-down list, choose only
-  ComboEdit,     // drop-down with an edit
-  ListBox,
-  TrackBar,
-  UpDown,        // attaches to the control created just before it
+  kLabel,
+  kEdit,
+  kPassword,      // an edit that shows "*"
+  kMultiLineEdit,
+  kNumber,        // an edit that takes digits only
+  kButton,
+  kDefaultButton,
+  kCheckBox,
+  kRadioFirst,
+  kRadio,
+  kGroupBox,
+  kComboList,     // drop-down list, choose only
+  kComboEdit,     // drop-down with an edit
+  kListBox,
+  kTrackBar,
+  kUpDown,        // attaches to the control created just before it
 };
 
 struct ControlSpec {

@@ -68,7 +68,7 @@ int ModalDialog::ShowModal(HWND owner) {
     if (hwnd() != nullptr) ::DestroyWindow(hwnd());
     return result_;
   }
-  Centre(placement_ == DialogPlacement::CentreOnOwner ? owner : nullptr);
+  Centre(placement_ == DialogPlacement::kCentreOnOwner ? owner : nullptr);
 
   // Only an owner that was enabled is enabled again: a dialog opened from another dialog
   // leaves the main window disabled for the outer one.

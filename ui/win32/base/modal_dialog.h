@@ -30,7 +30,7 @@
 
 namespace pelimo::win32 {
 
-enum class DialogPlacement { CentreOnOwner, CentreOnScreen };
+enum class DialogPlacement { kCentreOnOwner, kCentreOnScreen };
 
 class ModalDialog : public Window {
  public:
@@ -45,7 +45,7 @@ class ModalDialog : public Window {
 
  protected:
   ModalDialog(std::wstring caption, SIZE clientSize,
-              DialogPlacement placement = DialogPlacement::CentreOnOwner);
+              DialogPlacement placement = DialogPlacement::kCentreOnOwner);
 
   virtual std::span<const ControlSpec> Controls() const { return {}; }
   virtual void OnInit() {}

@@ -25,15 +25,15 @@ constexpr Column kColumns[] = {
     {L"件名", 200}, {L"送信者", 250}, {L"未読/既読", 70}, {L"メッセージID", 0}};
 
 constexpr win32::ControlSpec kControls[] = {
-    {win32::ControlKind::Label, TFormDetail::kLabel,
+    {win32::ControlKind::kLabel, TFormDetail::kLabel,
      "新しくアカウントの設定をした後に、自分自身宛にメールを送り設定内容が正しいか確認する事が"
      "出来ます。",
      {kMargin, kMargin, 600, kMargin + kLabelHeight}},
-    {win32::ControlKind::Button, TFormDetail::kBtnNewMail, "最新のメールを取得する",
+    {win32::ControlKind::kButton, TFormDetail::kBtnNewMail, "最新のメールを取得する",
      {0, 0, 180, kButtonHeight}},
-    {win32::ControlKind::Button, TFormDetail::kBtnDelete, "選択したメールを削除する",
+    {win32::ControlKind::kButton, TFormDetail::kBtnDelete, "選択したメールを削除する",
      {0, 0, 180, kButtonHeight}},
-    {win32::ControlKind::Button, TFormDetail::kBtnCancel, "キャンセル",
+    {win32::ControlKind::kButton, TFormDetail::kBtnCancel, "キャンセル",
      {0, 0, 100, kButtonHeight}},
 };
 

@@ -63,7 +63,7 @@ void TFormMain::ChangeCharacter() {
     try {
       next = Picture::FromFile(*chosen, GetSysColor(COLOR_BTNFACE));
     } catch (const PictureError& error) {
-      options_.prompts->Show(MessageKind::Error, error.what());
+      options_.prompts->Show(MessageKind::kError, error.what());
       throw;
     }
   }

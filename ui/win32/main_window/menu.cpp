@@ -24,7 +24,7 @@ namespace {
 
 void OpenHelp(TFormMain& form) {
   const std::string readme = form.folders.ProgramFolder + "Readme.txt";
-  if (!platform::OpenWithShell(readme)) form.prompts()->Show(MessageKind::Error, "ヘルプを開けません: " + readme);
+  if (!platform::OpenWithShell(readme)) form.prompts()->Show(MessageKind::kError, "ヘルプを開けません: " + readme);
 }
 
 void Exit(TFormMain& form) {

@@ -8,22 +8,22 @@ using win32::ControlSpec;
 
 // The prompt has no title-bar buttons: Escape or キャンセル answer it.
 constexpr ControlSpec kMaskedControls[] = {
-    {ControlKind::Label, 0, "パスワード", {16, 18, 96, 36}},
-    {ControlKind::Password, TFormPassWord::kEditPassWord, "", {100, 14, 292, 38}},
-    {ControlKind::DefaultButton, IDOK, "OK", {112, 54, 196, 82}},
-    {ControlKind::Button, IDCANCEL, "キャンセル", {204, 54, 292, 82}},
+    {ControlKind::kLabel, 0, "パスワード", {16, 18, 96, 36}},
+    {ControlKind::kPassword, TFormPassWord::kEditPassWord, "", {100, 14, 292, 38}},
+    {ControlKind::kDefaultButton, IDOK, "OK", {112, 54, 196, 82}},
+    {ControlKind::kButton, IDCANCEL, "キャンセル", {204, 54, 292, 82}},
 };
 constexpr ControlSpec kPlainControls[] = {
-    {ControlKind::Label, 0, "パスワード", {16, 18, 96, 36}},
-    {ControlKind::Edit, TFormPassWord::kEditPassWord, "", {100, 14, 292, 38}},
-    {ControlKind::DefaultButton, IDOK, "OK", {112, 54, 196, 82}},
-    {ControlKind::Button, IDCANCEL, "キャンセル", {204, 54, 292, 82}},
+    {ControlKind::kLabel, 0, "パスワード", {16, 18, 96, 36}},
+    {ControlKind::kEdit, TFormPassWord::kEditPassWord, "", {100, 14, 292, 38}},
+    {ControlKind::kDefaultButton, IDOK, "OK", {112, 54, 196, 82}},
+    {ControlKind::kButton, IDCANCEL, "キャンセル", {204, 54, 292, 82}},
 };
 
 }  // namespace
 
 TFormPassWord::TFormPassWord(bool masked)
-    : ModalDialog(L"パスワード入力", {308, 96}, win32::DialogPlacement::CentreOnScreen),
+    : ModalDialog(L"パスワード入力", {308, 96}, win32::DialogPlacement::kCentreOnScreen),
       masked_(masked) {}
 
 std::span<const win32::ControlSpec> TFormPassWord::Controls() const {

@@ -34,10 +34,10 @@ constexpr RECT kTreeArea{8, 8, 218, 412};
 constexpr RECT kPageArea{226, 4, 668, 412};
 
 constexpr ControlSpec kFrameControls[] = {
-    {ControlKind::Button, TFormSettei::kBtnSave, "設定内容をファイルに保存", {8, 420, 196, 450}},
-    {ControlKind::Button, TFormSettei::kBtnLoad, "設定内容をファイルから読込", {202, 420, 390, 450}},
-    {ControlKind::Button, TFormSettei::kBtnOK, "OK", {480, 420, 570, 450}},
-    {ControlKind::Button, IDCANCEL, "キャンセル", {576, 420, 668, 450}},
+    {ControlKind::kButton, TFormSettei::kBtnSave, "設定内容をファイルに保存", {8, 420, 196, 450}},
+    {ControlKind::kButton, TFormSettei::kBtnLoad, "設定内容をファイルから読込", {202, 420, 390, 450}},
+    {ControlKind::kButton, TFormSettei::kBtnOK, "OK", {480, 420, 570, 450}},
+    {ControlKind::kButton, IDCANCEL, "キャンセル", {576, 420, 668, 450}},
 };
 
 // The topic tree: text, level (0 top, 1 under the last top node), the node's number, the page
@@ -127,7 +127,7 @@ std::vector<std::string> InstalledScreenFonts() {
 }
 
 TFormSettei::TFormSettei(SetteiHost host)
-    : ModalDialog(L"各種設定", kClientSize, win32::DialogPlacement::CentreOnScreen),
+    : ModalDialog(L"各種設定", kClientSize, win32::DialogPlacement::kCentreOnScreen),
       host_(std::move(host)) {
   pageServices_.fonts = host_.fonts ? *host_.fonts : InstalledScreenFonts();
   pageServices_.checkLog = host_.checkLog;
@@ -163,7 +163,7 @@ TFormSettei::TFormSettei(SetteiHost host)
     if (host_.showMailList) {
       host_.showMailList(hwnd(), account);
     } else if (host_.prompts != nullptr) {
-      host_.prompts->Show(MessageKind::Information, "着信メール一覧の機能はまだ準備中です");
+      host_.prompts->Show(MessageKind::kInformation, "着信メール一覧の機能はまだ準備中です");
     }
   };
   // The function itself, not a lambda around it: i686 GCC folded such a lambda's invoker with
@@ -313,7 +313,7 @@ void TFormSettei::FillAll() {
 }
 
 bool TFormSettei::ShowFailure(const CheckFailure& failure) {
-  if (host_.prompts != nullptr) host_.prompts->Show(MessageKind::Error, failure.message);
+  if (host_.prompts != nullptr) host_.prompts->Show(MessageKind::kError, failure.message);
   if (!failure.page.empty()) ShowPage(failure.page);
   if (failure.tab != 0) account_->SelectTab(failure.tab);
   if (failure.focus.empty() || account_->FocusControl(failure.focus)) return false;
@@ -345,7 +345,7 @@ bool TFormSettei::ApplySettings() {
   const StoreResult written = WriteStoredSettings(draft_, stored, left, host_.folders.DataFolder);
   if (!written.ok) {
     if (host_.prompts != nullptr) {
-      host_.prompts->Show(MessageKind::Error,
+      host_.prompts->Show(MessageKind::kError,
                           "設定内容を保存できませんでした。\r" + written.error);
     }
     return false;
@@ -367,12 +367,12 @@ void TFormSettei::SaveExport() {
   std::error_code error;
   if (!WriteFileAtomically(path, BuildSettingsExport(host_.folders.DataFolder), error)) {
     if (host_.prompts != nullptr) {
-      host_.prompts->Show(MessageKind::Error, CannotWriteMessage(path));
+      host_.prompts->Show(MessageKind::kError, CannotWriteMessage(path));
     }
     return;
   }
   if (host_.prompts != nullptr) {
-    host_.prompts->Show(MessageKind::Information, "設定内容をファイルに保存しました。");
+    host_.prompts->Show(MessageKind::kInformation, "設定内容をファイルに保存しました。");
   }
 }
 
@@ -381,18 +381,18 @@ void TFormSettei::LoadExport() {
   if (path.empty()) return;
   const auto bytes = ReadWholeFile(path);
   if (!bytes) {
-    if (host_.prompts != nullptr) host_.prompts->Show(MessageKind::Error, "設定ファイルが存在しません。");
+    if (host_.prompts != nullptr) host_.prompts->Show(MessageKind::kError, "設定ファイルが存在しません。");
     return;
   }
   // The whole export is read and checked before any file of the data folder is replaced.
   const ParsedExport parsed = ParseSettingsExport(*bytes);
   if (!parsed.ok) {
-    if (host_.prompts != nullptr) host_.prompts->Show(MessageKind::Error, parsed.error);
+    if (host_.prompts != nullptr) host_.prompts->Show(MessageKind::kError, parsed.error);
     return;
   }
   const ImportResult imported = WriteImportedSections(parsed, host_.folders.DataFolder);
   if (!imported.ok && host_.prompts != nullptr) {
-    host_.prompts->Show(MessageKind::Error, imported.error);
+    host_.prompts->Show(MessageKind::kError, imported.error);
   }
   // What was written is read back either way, so the dialog shows the files as they are.
   Settings& model = *host_.settings;

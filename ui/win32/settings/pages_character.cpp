@@ -20,18 +20,18 @@ using A = AppSettings;
 
 // ---- Chara
 constexpr ControlSpec kCharaControls[] = {
-    {ControlKind::CheckBox, kChkMostTop, "キャラクターを常に手前に表示する", {16, 28, 424, 48}},
+    {ControlKind::kCheckBox, kChkMostTop, "キャラクターを常に手前に表示する", {16, 28, 424, 48}},
     // Room for a third line: in a wider font than ours the first wraps instead of being cut.
-    {ControlKind::Label, 0,
+    {ControlKind::kLabel, 0,
      "キャラクターを常に手前に表示したいときにチェックを入れてください。\r\n"
      "チェックを外すと、一番後ろに表示されます。",
      {28, 52, 434, 106}},
-    {ControlKind::CheckBox, kChkMostTopFukidasi, "吹きだしが表示した時は、一番後ろに表示する", {16, 116, 424, 136}},
-    {ControlKind::Label, 0, "キャラクターの透明度", {16, 154, 424, 172}},
-    {ControlKind::TrackBar, kAlphaBar, "", {24, 176, 400, 210}},
-    {ControlKind::Label, 0, "0 %", {24, 212, 80, 230}},
-    {ControlKind::Label, 0, "100 %", {352, 212, 410, 230}},
-    {ControlKind::Label, 0, "Windows7/Vista/2000/XPのみキャラクターを透明化することができます", {16, 238, 424, 274}},
+    {ControlKind::kCheckBox, kChkMostTopFukidasi, "吹きだしが表示した時は、一番後ろに表示する", {16, 116, 424, 136}},
+    {ControlKind::kLabel, 0, "キャラクターの透明度", {16, 154, 424, 172}},
+    {ControlKind::kTrackBar, kAlphaBar, "", {24, 176, 400, 210}},
+    {ControlKind::kLabel, 0, "0 %", {24, 212, 80, 230}},
+    {ControlKind::kLabel, 0, "100 %", {352, 212, 410, 230}},
+    {ControlKind::kLabel, 0, "Windows7/Vista/2000/XPのみキャラクターを透明化することができます", {16, 238, 424, 274}},
 };
 constexpr win32::Binding<A> kCharaApp[] = {
     win32::BindCheck(kChkMostTop, &A::MostTop),
@@ -89,30 +89,30 @@ class CharaPage final : public SettingsPage {
 
 // ---- Fukidasi
 constexpr ControlSpec kFukidasiControls[] = {
-    {ControlKind::CheckBox, kChkKenmei, "メールの件名 && 送信者を短く表示する", {16, 26, 424, 46}},
+    {ControlKind::kCheckBox, kChkKenmei, "メールの件名 && 送信者を短く表示する", {16, 26, 424, 46}},
     // What shortening does, shown while single messages are listed (filled in OnInit).
-    {ControlKind::Label, kPnlScroll, "", {32, 48, 424, 162}, SS_SUNKEN},
-    {ControlKind::CheckBox, kChkKensu, "吹き出しに、件名・送信者名を表示せずに、件数だけ表示する", {16, 166, 424, 186}},
-    {ControlKind::CheckBox, kChkKensuALL, "すべてのアカウントの件数をまとめて表示する", {32, 188, 424, 208}},
-    {ControlKind::CheckBox, kChkNoMailFukidasi, "ソフト起動時に着信メールが無いときでも吹きだしに表示する", {16, 212, 424, 232}},
-    {ControlKind::CheckBox, kChkKidoku, "既読メールは吹きだしに表示しない", {16, 236, 424, 256}},
-    {ControlKind::Label, 0, "メールソフトの設定に、「サーバーに残す」という設定をしている時、既読メールを吹きだしに表示しないようにします。", {32, 258, 424, 292}},
-    {ControlKind::Label, 0, "※注意　一部サーバーでは、正常に動作しません", {32, 294, 424, 311}},
-    {ControlKind::Label, 0, "例) Yahoo , Gmail , Hotmail なども正常に動作しません", {32, 313, 424, 330}},
-    {ControlKind::CheckBox, kChkDblTime, "キャラクターをダブルクリックした時の吹きだしの表示時間", {16, 336, 424, 356}},
-    {ControlKind::Edit, kEditDblTime, "", {32, 360, 86, 384}},
-    {ControlKind::UpDown, kUpDown, "", {0, 0, 0, 0}},
-    {ControlKind::Label, 0, "秒", {90, 364, 120, 382}},
+    {ControlKind::kLabel, kPnlScroll, "", {32, 48, 424, 162}, SS_SUNKEN},
+    {ControlKind::kCheckBox, kChkKensu, "吹き出しに、件名・送信者名を表示せずに、件数だけ表示する", {16, 166, 424, 186}},
+    {ControlKind::kCheckBox, kChkKensuALL, "すべてのアカウントの件数をまとめて表示する", {32, 188, 424, 208}},
+    {ControlKind::kCheckBox, kChkNoMailFukidasi, "ソフト起動時に着信メールが無いときでも吹きだしに表示する", {16, 212, 424, 232}},
+    {ControlKind::kCheckBox, kChkKidoku, "既読メールは吹きだしに表示しない", {16, 236, 424, 256}},
+    {ControlKind::kLabel, 0, "メールソフトの設定に、「サーバーに残す」という設定をしている時、既読メールを吹きだしに表示しないようにします。", {32, 258, 424, 292}},
+    {ControlKind::kLabel, 0, "※注意　一部サーバーでは、正常に動作しません", {32, 294, 424, 311}},
+    {ControlKind::kLabel, 0, "例) Yahoo , Gmail , Hotmail なども正常に動作しません", {32, 313, 424, 330}},
+    {ControlKind::kCheckBox, kChkDblTime, "キャラクターをダブルクリックした時の吹きだしの表示時間", {16, 336, 424, 356}},
+    {ControlKind::kEdit, kEditDblTime, "", {32, 360, 86, 384}},
+    {ControlKind::kUpDown, kUpDown, "", {0, 0, 0, 0}},
+    {ControlKind::kLabel, 0, "秒", {90, 364, 120, 382}},
 };
 // The lines inside pnlScroll, in the panel's own coordinates: a long subject and a long
 // address above the forms the balloon shortens them to.
 constexpr ControlSpec kShorteningExample[] = {
-    {ControlKind::Label, 0, "『？？？？？？』ダウンロード販売10%OFF期間限定キャンペーン", {6, 3, 386, 20}},
-    {ControlKind::Label, 0, "↓", {6, 20, 386, 37}},
-    {ControlKind::Label, 0, "『？？？？？？』ダウンロード販売10%OFF......", {6, 37, 386, 54}},
-    {ControlKind::Label, 0, "??????????????????????????????@?????????.??.??", {6, 57, 386, 74}},
-    {ControlKind::Label, 0, "↓", {6, 74, 386, 91}},
-    {ControlKind::Label, 0, "????????????????????......", {6, 91, 386, 108}},
+    {ControlKind::kLabel, 0, "『？？？？？？』ダウンロード販売10%OFF期間限定キャンペーン", {6, 3, 386, 20}},
+    {ControlKind::kLabel, 0, "↓", {6, 20, 386, 37}},
+    {ControlKind::kLabel, 0, "『？？？？？？』ダウンロード販売10%OFF......", {6, 37, 386, 54}},
+    {ControlKind::kLabel, 0, "??????????????????????????????@?????????.??.??", {6, 57, 386, 74}},
+    {ControlKind::kLabel, 0, "↓", {6, 74, 386, 91}},
+    {ControlKind::kLabel, 0, "????????????????????......", {6, 91, 386, 108}},
 };
 constexpr win32::Binding<A> kFukidasiApp[] = {
     win32::BindCheck(kChkKenmei, &A::Kenmei),
@@ -183,25 +183,25 @@ class FukidasiPage final : public SettingsPage {
 
 // ---- FukidasiMsg
 constexpr ControlSpec kFukidasiMsgControls[] = {
-    {ControlKind::GroupBox, 0, "着信メールが無いとき", {10, 22, 430, 94}},
-    {ControlKind::Label, 0, "着信メールはありません", {22, 42, 326, 60}},
-    {ControlKind::Edit, kEdtNoMail, "", {22, 62, 326, 86}},
-    {ControlKind::Button, kBtnNoMailDefault, "標準に戻す", {332, 62, 422, 86}},
-    {ControlKind::GroupBox, 0, "既読メールがあるとき", {10, 98, 430, 170}},
-    {ControlKind::Label, 0, "既読メールが、%d 通あります", {22, 118, 326, 136}},
-    {ControlKind::Label, 0, "件数は、%d", {332, 118, 422, 136}},
-    {ControlKind::Edit, kEdtAnyMail, "", {22, 138, 326, 162}},
-    {ControlKind::Button, kBtnAnyMailDefault, "標準に戻す", {332, 138, 422, 162}},
-    {ControlKind::GroupBox, 0, "最新バージョンが公開されたとき", {10, 174, 430, 278}},
-    {ControlKind::Label, 0, "最新バージョンが公開されました", {22, 194, 326, 212}},
-    {ControlKind::Edit, kEdtVerUp, "", {22, 214, 326, 238}},
-    {ControlKind::Button, kBtnVerUpDefault, "標準に戻す", {332, 214, 422, 238}},
-    {ControlKind::Label, 0, "空白にすると、バージョンアップのお知らせを非表示にする事ができます", {22, 240, 426, 274}},
-    {ControlKind::GroupBox, 0, "件名・送信者を表示しないとき", {10, 282, 430, 354}},
-    {ControlKind::Label, 0, "メールが、%d 通届いています", {22, 302, 326, 320}},
-    {ControlKind::Label, 0, "件数は、%d", {332, 302, 422, 320}},
-    {ControlKind::Edit, kEdtNonKenmei, "", {22, 322, 326, 346}},
-    {ControlKind::Button, kBtnNonKenmeiDefault, "標準に戻す", {332, 322, 422, 346}},
+    {ControlKind::kGroupBox, 0, "着信メールが無いとき", {10, 22, 430, 94}},
+    {ControlKind::kLabel, 0, "着信メールはありません", {22, 42, 326, 60}},
+    {ControlKind::kEdit, kEdtNoMail, "", {22, 62, 326, 86}},
+    {ControlKind::kButton, kBtnNoMailDefault, "標準に戻す", {332, 62, 422, 86}},
+    {ControlKind::kGroupBox, 0, "既読メールがあるとき", {10, 98, 430, 170}},
+    {ControlKind::kLabel, 0, "既読メールが、%d 通あります", {22, 118, 326, 136}},
+    {ControlKind::kLabel, 0, "件数は、%d", {332, 118, 422, 136}},
+    {ControlKind::kEdit, kEdtAnyMail, "", {22, 138, 326, 162}},
+    {ControlKind::kButton, kBtnAnyMailDefault, "標準に戻す", {332, 138, 422, 162}},
+    {ControlKind::kGroupBox, 0, "最新バージョンが公開されたとき", {10, 174, 430, 278}},
+    {ControlKind::kLabel, 0, "最新バージョンが公開されました", {22, 194, 326, 212}},
+    {ControlKind::kEdit, kEdtVerUp, "", {22, 214, 326, 238}},
+    {ControlKind::kButton, kBtnVerUpDefault, "標準に戻す", {332, 214, 422, 238}},
+    {ControlKind::kLabel, 0, "空白にすると、バージョンアップのお知らせを非表示にする事ができます", {22, 240, 426, 274}},
+    {ControlKind::kGroupBox, 0, "件名・送信者を表示しないとき", {10, 282, 430, 354}},
+    {ControlKind::kLabel, 0, "メールが、%d 通届いています", {22, 302, 326, 320}},
+    {ControlKind::kLabel, 0, "件数は、%d", {332, 302, 422, 320}},
+    {ControlKind::kEdit, kEdtNonKenmei, "", {22, 322, 326, 346}},
+    {ControlKind::kButton, kBtnNonKenmeiDefault, "標準に戻す", {332, 322, 422, 346}},
 };
 constexpr win32::Binding<A> kFukidasiMsgApp[] = {
     win32::BindText(kEdtNoMail, &A::msgNoMail),
@@ -245,17 +245,17 @@ class FukidasiMsgPage final : public SettingsPage {
 constexpr RECT kPreviewShape{16, 44, 420, 150};
 
 constexpr ControlSpec kColorControls[] = {
-    {ControlKind::Label, 0, "吹きだしの色サンプル", {16, 24, 300, 42}},
-    {ControlKind::Button, kBtnHaikei, "吹きだしの背景色", {16, 160, 160, 186}},
-    {ControlKind::Button, kBtnMoji, "吹きだしの文字色", {166, 160, 310, 186}},
-    {ControlKind::ComboList, kCboColor, "", {316, 161, 420, 185}},
-    {ControlKind::Label, 0, "フォント名", {16, 196, 200, 214}},
-    {ControlKind::ListBox, kLstFontName, "", {16, 216, 420, 318}},
+    {ControlKind::kLabel, 0, "吹きだしの色サンプル", {16, 24, 300, 42}},
+    {ControlKind::kButton, kBtnHaikei, "吹きだしの背景色", {16, 160, 160, 186}},
+    {ControlKind::kButton, kBtnMoji, "吹きだしの文字色", {166, 160, 310, 186}},
+    {ControlKind::kComboList, kCboColor, "", {316, 161, 420, 185}},
+    {ControlKind::kLabel, 0, "フォント名", {16, 196, 200, 214}},
+    {ControlKind::kListBox, kLstFontName, "", {16, 216, 420, 318}},
     // The balloon has one text size; this list stays hidden and stores nothing.
-    {ControlKind::Label, kLblFontSize, "フォントサイズ", {316, 196, 420, 214}},
-    {ControlKind::ComboList, kCboFontSize, "", {316, 216, 420, 240}},
-    {ControlKind::CheckBox, kChkTrans, "背景を透明にする（Windows7,Vista,XP,2000のみ）", {16, 326, 424, 346}},
-    {ControlKind::CheckBox, kChkAnime, "吹きだしをアニメーション化する（Windows7,Vista,XP,2000のみ）", {16, 350, 424, 370}},
+    {ControlKind::kLabel, kLblFontSize, "フォントサイズ", {316, 196, 420, 214}},
+    {ControlKind::kComboList, kCboFontSize, "", {316, 216, 420, 240}},
+    {ControlKind::kCheckBox, kChkTrans, "背景を透明にする（Windows7,Vista,XP,2000のみ）", {16, 326, 424, 346}},
+    {ControlKind::kCheckBox, kChkAnime, "吹きだしをアニメーション化する（Windows7,Vista,XP,2000のみ）", {16, 350, 424, 370}},
 };
 constexpr win32::Binding<A> kColorApp[] = {
     win32::BindCheck(kChkTrans, &A::Trans),

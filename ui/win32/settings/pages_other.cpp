@@ -27,9 +27,9 @@ constexpr PageTable kNone{"None", "", {}, {}, {}, {}, {}};
 
 // ---- pass
 constexpr ControlSpec kPassControls[] = {
-    {ControlKind::CheckBox, kChkPassYoukyu, "各種設定画面を開いた時にパスワードを要求する", {16, 28, 424, 48}},
-    {ControlKind::Label, 0, "パスワード", {32, 62, 120, 80}},
-    {ControlKind::Password, kEdtPassYokyu, "", {124, 58, 330, 82}},
+    {ControlKind::kCheckBox, kChkPassYoukyu, "各種設定画面を開いた時にパスワードを要求する", {16, 28, 424, 48}},
+    {ControlKind::kLabel, 0, "パスワード", {32, 62, 120, 80}},
+    {ControlKind::kPassword, kEdtPassYokyu, "", {124, 58, 330, 82}},
 };
 constexpr win32::Binding<A> kPassApp[] = {
     win32::BindCheck(kChkPassYoukyu, &A::OpenPassWord_FG),
@@ -55,10 +55,10 @@ class PassPage final : public SettingsPage {
 
 // ---- Time
 constexpr ControlSpec kTimeControls[] = {
-    {ControlKind::Label, 0, "この機能は、おまけ的なものなので、その点をご了承ください", {16, 26, 424, 44}},
-    {ControlKind::CheckBox, kChkTime, "ソフト起動時にPCの内部時計をなるべく最新の時間にする", {16, 52, 424, 72}},
-    {ControlKind::Button, kBtnNowTime, "今、時間を修正する", {32, 82, 200, 108}},
-    {ControlKind::MultiLineEdit, 0,
+    {ControlKind::kLabel, 0, "この機能は、おまけ的なものなので、その点をご了承ください", {16, 26, 424, 44}},
+    {ControlKind::kCheckBox, kChkTime, "ソフト起動時にPCの内部時計をなるべく最新の時間にする", {16, 52, 424, 72}},
+    {ControlKind::kButton, kBtnNowTime, "今、時間を修正する", {32, 82, 200, 108}},
+    {ControlKind::kMultiLineEdit, 0,
      "・インターネット上の時刻サービスに問い合わせて、PCの時計を日本時間に合わせます。\r\n"
      "・チェックを入れておくと、ソフトを起動して最初のメールチェックが終わった後に、一度だけ時計を合わせます。\r\n"
      "・「今、時間を修正する」を押すと、チェックの有無にかかわらず、すぐに時計を合わせます。\r\n"
@@ -72,19 +72,19 @@ constexpr PageTable kTime{"Time", "時間設定", kTimeControls, kTimeApp, {}, k
 
 // ---- meiwaku
 constexpr ControlSpec kMeiwakuControls[] = {
-    {ControlKind::CheckBox, kChkmeiwaku, "迷惑メールを削除する", {16, 24, 424, 44}},
-    {ControlKind::Label, 0, "迷惑と思われる件名に含まれる文字を設定してください。", {16, 48, 424, 66}},
-    {ControlKind::Label, 0, "一致するメールを完全に削除しますので、ご注意ください。", {16, 68, 424, 86}},
-    {ControlKind::ListBox, kLstMeiwaku, "", {16, 92, 230, 262}},
-    {ControlKind::Label, 0, "件名に含まれる文字", {238, 92, 424, 110}},
-    {ControlKind::Edit, kEdtMeiwaku, "", {238, 112, 420, 136}},
-    {ControlKind::Button, kBtnInsMeiwaku, "登録", {238, 142, 326, 168}},
-    {ControlKind::Button, kBtnDelMeiwaku, "削除", {332, 142, 420, 168}},
+    {ControlKind::kCheckBox, kChkmeiwaku, "迷惑メールを削除する", {16, 24, 424, 44}},
+    {ControlKind::kLabel, 0, "迷惑と思われる件名に含まれる文字を設定してください。", {16, 48, 424, 66}},
+    {ControlKind::kLabel, 0, "一致するメールを完全に削除しますので、ご注意ください。", {16, 68, 424, 86}},
+    {ControlKind::kListBox, kLstMeiwaku, "", {16, 92, 230, 262}},
+    {ControlKind::kLabel, 0, "件名に含まれる文字", {238, 92, 424, 110}},
+    {ControlKind::kEdit, kEdtMeiwaku, "", {238, 112, 420, 136}},
+    {ControlKind::kButton, kBtnInsMeiwaku, "登録", {238, 142, 326, 168}},
+    {ControlKind::kButton, kBtnDelMeiwaku, "削除", {332, 142, 420, 168}},
     // One word to a line: the two words are meant to be read, and typed, exactly as shown.
-    {ControlKind::Label, 0, "基本的には、\r\n未承諾広告※\r\n末承諾広告※\r\nの２つを入れておくと便利です。", {238, 178, 424, 256}},
-    {ControlKind::CheckBox, kChkSaveToFile, "削除する時にファイルに残す（添付ファイル以外)", {16, 272, 424, 292}},
-    {ControlKind::Button, kBtnSave2File, "保存したSPAMの削除", {32, 298, 200, 324}},
-    {ControlKind::Button, kBtnOpen, "SPAMフォルダー", {206, 298, 340, 324}},
+    {ControlKind::kLabel, 0, "基本的には、\r\n未承諾広告※\r\n末承諾広告※\r\nの２つを入れておくと便利です。", {238, 178, 424, 256}},
+    {ControlKind::kCheckBox, kChkSaveToFile, "削除する時にファイルに残す（添付ファイル以外)", {16, 272, 424, 292}},
+    {ControlKind::kButton, kBtnSave2File, "保存したSPAMの削除", {32, 298, 200, 324}},
+    {ControlKind::kButton, kBtnOpen, "SPAMフォルダー", {206, 298, 340, 324}},
 };
 constexpr win32::Binding<A> kMeiwakuApp[] = {
     win32::BindCheck(kChkmeiwaku, &A::meiwaku),
@@ -99,15 +99,15 @@ constexpr PageTable kMeiwaku{"meiwaku", "迷惑メール", kMeiwakuControls, kMe
 
 // ---- MailingList
 constexpr ControlSpec kMailingListControls[] = {
-    {ControlKind::Label, 0,
+    {ControlKind::kLabel, 0,
      "メーリングリストに登録されている方は、メーリングリストの返信先を\r\n入力して下さい。\r\n"
      "着信メール一覧が、詳細表示せずに該当するメールが来ると件数表\r\n示となります。",
      {16, 24, 424, 96}},
-    {ControlKind::ListBox, kListBox, "", {16, 100, 230, 330}},
-    {ControlKind::Label, 0, "返信先", {238, 100, 424, 118}},
-    {ControlKind::Edit, kEdtSendTo, "", {238, 120, 420, 144}},
-    {ControlKind::Button, kBtnINS, "登録", {238, 150, 326, 176}},
-    {ControlKind::Button, kBtnDEL, "削除", {332, 150, 420, 176}},
+    {ControlKind::kListBox, kListBox, "", {16, 100, 230, 330}},
+    {ControlKind::kLabel, 0, "返信先", {238, 100, 424, 118}},
+    {ControlKind::kEdit, kEdtSendTo, "", {238, 120, 420, 144}},
+    {ControlKind::kButton, kBtnINS, "登録", {238, 150, 326, 176}},
+    {ControlKind::kButton, kBtnDEL, "削除", {332, 150, 420, 176}},
 };
 constexpr NamedControl kMailingListNames[] = {{"ListBox", kListBox}, {"edtSendTo", kEdtSendTo}};
 constexpr PageTable kMailingList{"MailingList", "メーリングリストの設定", kMailingListControls, {},
@@ -115,28 +115,28 @@ constexpr PageTable kMailingList{"MailingList", "メーリングリストの設�
 
 // ---- himitu
 constexpr ControlSpec kHimituControls[] = {
-    {ControlKind::Label, 0,
+    {ControlKind::kLabel, 0,
      "吹きだしに表示したくない　または　表示したいメールアドレスを\r\n入力してください。\r\n"
      "該当するメールが来ると、設定した内容で知らせます。",
      {16, 22, 424, 74}},
-    {ControlKind::ListBox, kHListBox, "", {16, 78, 230, 152}},
-    {ControlKind::Label, 0, "メールアドレス", {238, 78, 424, 96}},
-    {ControlKind::Edit, kEdtHMail, "", {238, 98, 420, 122}},
-    {ControlKind::Button, kBtnHIns, "登録", {238, 126, 326, 150}},
-    {ControlKind::Button, kBtnHDel, "削除", {332, 126, 420, 150}},
-    {ControlKind::GroupBox, 0, "対象", {12, 156, 424, 218}},
-    {ControlKind::RadioFirst, kRbNaisyo, "該当するメールアドレスをナイショにする", {24, 174, 416, 192}},
-    {ControlKind::Radio, kRbNotNaisyo, "該当するメールアドレス以外をナイショにする", {24, 194, 416, 212}},
-    {ControlKind::GroupBox, 0, "知らせる方法", {12, 222, 424, 394}},
-    {ControlKind::RadioFirst, kRbNaisyoNamika, "「他にも何通か届いています」と表示してナイショメールを知らせる", {24, 240, 420, 258}},
-    {ControlKind::Radio, kRbNaisyoNanimo, "ナイショメールが来ても何も知らせない", {24, 260, 420, 278}},
-    {ControlKind::Radio, kRbNaisyoDokuji, "独自のメールに置き換えて、最後に表示するアカウントで知らせる", {24, 280, 420, 298}},
-    {ControlKind::Label, 0, "送信者名", {40, 310, 140, 328}},
-    {ControlKind::Edit, kEdtNaisyoName, "", {144, 306, 416, 330}},
-    {ControlKind::Label, 0, "メールアドレス", {40, 338, 140, 356}},
-    {ControlKind::Edit, kEdtNaisyoAdress, "", {144, 334, 416, 358}},
-    {ControlKind::Label, 0, "件名", {40, 366, 140, 384}},
-    {ControlKind::Edit, kEdtNaisyoSubject, "", {144, 362, 416, 386}},
+    {ControlKind::kListBox, kHListBox, "", {16, 78, 230, 152}},
+    {ControlKind::kLabel, 0, "メールアドレス", {238, 78, 424, 96}},
+    {ControlKind::kEdit, kEdtHMail, "", {238, 98, 420, 122}},
+    {ControlKind::kButton, kBtnHIns, "登録", {238, 126, 326, 150}},
+    {ControlKind::kButton, kBtnHDel, "削除", {332, 126, 420, 150}},
+    {ControlKind::kGroupBox, 0, "対象", {12, 156, 424, 218}},
+    {ControlKind::kRadioFirst, kRbNaisyo, "該当するメールアドレスをナイショにする", {24, 174, 416, 192}},
+    {ControlKind::kRadio, kRbNotNaisyo, "該当するメールアドレス以外をナイショにする", {24, 194, 416, 212}},
+    {ControlKind::kGroupBox, 0, "知らせる方法", {12, 222, 424, 394}},
+    {ControlKind::kRadioFirst, kRbNaisyoNamika, "「他にも何通か届いています」と表示してナイショメールを知らせる", {24, 240, 420, 258}},
+    {ControlKind::kRadio, kRbNaisyoNanimo, "ナイショメールが来ても何も知らせない", {24, 260, 420, 278}},
+    {ControlKind::kRadio, kRbNaisyoDokuji, "独自のメールに置き換えて、最後に表示するアカウントで知らせる", {24, 280, 420, 298}},
+    {ControlKind::kLabel, 0, "送信者名", {40, 310, 140, 328}},
+    {ControlKind::kEdit, kEdtNaisyoName, "", {144, 306, 416, 330}},
+    {ControlKind::kLabel, 0, "メールアドレス", {40, 338, 140, 356}},
+    {ControlKind::kEdit, kEdtNaisyoAdress, "", {144, 334, 416, 358}},
+    {ControlKind::kLabel, 0, "件名", {40, 366, 140, 384}},
+    {ControlKind::kEdit, kEdtNaisyoSubject, "", {144, 362, 416, 386}},
 };
 constexpr win32::Binding<A> kHimituApp[] = {
     win32::BindText(kEdtNaisyoName, &A::NaisyoNoDisp_Name),
@@ -155,20 +155,20 @@ constexpr PageTable kHimitu{"himitu", "ナイショ メール", kHimituControls,
 
 // ---- Schedule
 constexpr ControlSpec kScheduleControls[] = {
-    {ControlKind::CheckBox, kChkOsirase, "お知らせメッセージを使用しない", {16, 22, 424, 42}},
-    {ControlKind::Label, 0, "お知らせ時刻　と　お知らせ内容", {16, 46, 424, 64}},
-    {ControlKind::Label, 0, "お知らせ時刻", {16, 210, 108, 228}},
-    {ControlKind::ComboList, kCboWeek, "", {232, 206, 420, 230}},
-    {ControlKind::Label, 0, "お知らせ内容", {16, 236, 200, 254}},
-    {ControlKind::MultiLineEdit, kOsiraseMemo, "", {16, 256, 420, 314}},
-    {ControlKind::Button, kBtnOsiraseOK, "登録", {16, 318, 96, 342}},
-    {ControlKind::Button, kBtnOsiraseUpdate, "変更", {100, 318, 180, 342}},
-    {ControlKind::Button, kBtnOsiraseNG, "削除", {184, 318, 264, 342}},
-    {ControlKind::Label, 0, "お知らせメッセージで鳴らす音", {16, 350, 424, 368}},
-    {ControlKind::Edit, kEdtMusicPath3, "", {16, 368, 270, 392}},
-    {ControlKind::Button, kBtnMusic3, "参照..", {274, 368, 326, 392}},
-    {ControlKind::Button, kBtnSound3, "再生", {330, 368, 372, 392}},
-    {ControlKind::Button, kBtnSoundStop3, "停止", {376, 368, 418, 392}},
+    {ControlKind::kCheckBox, kChkOsirase, "お知らせメッセージを使用しない", {16, 22, 424, 42}},
+    {ControlKind::kLabel, 0, "お知らせ時刻　と　お知らせ内容", {16, 46, 424, 64}},
+    {ControlKind::kLabel, 0, "お知らせ時刻", {16, 210, 108, 228}},
+    {ControlKind::kComboList, kCboWeek, "", {232, 206, 420, 230}},
+    {ControlKind::kLabel, 0, "お知らせ内容", {16, 236, 200, 254}},
+    {ControlKind::kMultiLineEdit, kOsiraseMemo, "", {16, 256, 420, 314}},
+    {ControlKind::kButton, kBtnOsiraseOK, "登録", {16, 318, 96, 342}},
+    {ControlKind::kButton, kBtnOsiraseUpdate, "変更", {100, 318, 180, 342}},
+    {ControlKind::kButton, kBtnOsiraseNG, "削除", {184, 318, 264, 342}},
+    {ControlKind::kLabel, 0, "お知らせメッセージで鳴らす音", {16, 350, 424, 368}},
+    {ControlKind::kEdit, kEdtMusicPath3, "", {16, 368, 270, 392}},
+    {ControlKind::kButton, kBtnMusic3, "参照..", {274, 368, 326, 392}},
+    {ControlKind::kButton, kBtnSound3, "再生", {330, 368, 372, 392}},
+    {ControlKind::kButton, kBtnSoundStop3, "停止", {376, 368, 418, 392}},
 };
 constexpr win32::Binding<A> kScheduleApp[] = {
     win32::BindCheck(kChkOsirase, &A::Schedule),
@@ -183,10 +183,10 @@ constexpr PageTable kSchedule{"Schedule", "お知らせメッセージ", kSchedu
 
 // ---- Debug
 constexpr ControlSpec kDebugControls[] = {
-    {ControlKind::MultiLineEdit, kMemoDebug, "", {16, 24, 420, 330},
+    {ControlKind::kMultiLineEdit, kMemoDebug, "", {16, 24, 420, 330},
      ES_READONLY | WS_HSCROLL | ES_AUTOHSCROLL},
-    {ControlKind::Button, kBtnErrorLog, "エラーログを表示", {16, 338, 180, 364}},
-    {ControlKind::Button, kBtnErrorLogDel, "エラーログを削除", {186, 338, 350, 364}},
+    {ControlKind::kButton, kBtnErrorLog, "エラーログを表示", {16, 338, 180, 364}},
+    {ControlKind::kButton, kBtnErrorLogDel, "エラーログを削除", {186, 338, 350, 364}},
 };
 constexpr NamedControl kDebugNames[] = {{"MemoDebug", kMemoDebug}};
 constexpr PageTable kDebug{"Debug", "デバッグモード", kDebugControls, {}, {}, kDebugNames, {}};
@@ -267,7 +267,7 @@ class MeiwakuPage final : public ListPage {
   MeiwakuPage(SettingsDraft& draft, const PageServices& services)
       : ListPage(kMeiwaku, draft, services,
                  EntryListControls({kLstMeiwaku, kEdtMeiwaku, kBtnInsMeiwaku, kBtnDelMeiwaku},
-                                   EntryList::Kind::SpamWord, "件名に含まれる文字"),
+                                   EntryList::Kind::kSpamWord, "件名に含まれる文字"),
                  &SettingsDraft::meiwaku, kMeiwakuHints) {}
 
   void Fill() override {
@@ -303,7 +303,7 @@ class HimituPage final : public SettingsPage {
   HimituPage(SettingsDraft& draft, const PageServices& services)
       : SettingsPage(kHimitu, draft),
         services_(services),
-        list_({kHListBox, kEdtHMail, kBtnHIns, kBtnHDel}, EntryList::Kind::Address,
+        list_({kHListBox, kEdtHMail, kBtnHIns, kBtnHDel}, EntryList::Kind::kAddress,
               "メールアドレス") {}
 
   void Fill() override {
@@ -417,7 +417,7 @@ class SchedulePage final : public SettingsPage {
   bool OnCommand(int id, int code) override {
     if (HandleSoundField(hwnd(), id, code,
                          {kEdtMusicPath3, kBtnMusic3, kBtnSound3, kBtnSoundStop3,
-                          SoundTestButton::Reminder},
+                          SoundTestButton::kReminder},
                          services_, draft().values.App.OsiraseMusic)) {
       return true;
     }
@@ -539,7 +539,7 @@ class TimePage final : public SettingsPage {
     if (services_.setClockNow) {
       services_.setClockNow();
     } else if (services_.prompts != nullptr) {
-      services_.prompts->Show(MessageKind::Information, "時刻合わせの機能はまだ準備中です");
+      services_.prompts->Show(MessageKind::kInformation, "時刻合わせの機能はまだ準備中です");
     }
     return true;
   }
@@ -604,7 +604,7 @@ std::vector<std::unique_ptr<SettingsPage>> MakeOtherPages(SettingsDraft& draft,
   pages.push_back(std::make_unique<MeiwakuPage>(draft, services));
   pages.push_back(std::make_unique<ListPage>(
       kMailingList, draft, services,
-      EntryListControls({kListBox, kEdtSendTo, kBtnINS, kBtnDEL}, EntryList::Kind::Address,
+      EntryListControls({kListBox, kEdtSendTo, kBtnINS, kBtnDEL}, EntryList::Kind::kAddress,
                         "返信先"),
       &SettingsDraft::sendTo, kMailingListHints));
   pages.push_back(std::make_unique<HimituPage>(draft, services));

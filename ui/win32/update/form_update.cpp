@@ -12,17 +12,17 @@ namespace {
 constexpr SIZE kClientSize{307, 129};
 
 constexpr win32::ControlSpec kControls[] = {
-    {win32::ControlKind::Label, TFormUpdate::kMemo, net::kUpdateQuestion, {8, 24, 299, 48}, SS_CENTER},
-    {win32::ControlKind::Label, TFormUpdate::kLblSize, "", {12, 50, 295, 68}, SS_RIGHT},
-    {win32::ControlKind::DefaultButton, TFormUpdate::kBtnYes, net::kUpdateYesCaption, {52, 86, 148, 114}},
-    {win32::ControlKind::Button, TFormUpdate::kBtnNo, net::kUpdateNoCaption, {160, 86, 256, 114}},
+    {win32::ControlKind::kLabel, TFormUpdate::kMemo, net::kUpdateQuestion, {8, 24, 299, 48}, SS_CENTER},
+    {win32::ControlKind::kLabel, TFormUpdate::kLblSize, "", {12, 50, 295, 68}, SS_RIGHT},
+    {win32::ControlKind::kDefaultButton, TFormUpdate::kBtnYes, net::kUpdateYesCaption, {52, 86, 148, 114}},
+    {win32::ControlKind::kButton, TFormUpdate::kBtnNo, net::kUpdateNoCaption, {160, 86, 256, 114}},
 };
 
 }  // namespace
 
 TFormUpdate::TFormUpdate(const net::NetContext& net, net::UpdateState& update, Prompts& prompts,
                          net::SetupStarter& starter)
-    : ModalDialog(win32::ToWide(net::kUpdateCaption), kClientSize, win32::DialogPlacement::CentreOnScreen),
+    : ModalDialog(win32::ToWide(net::kUpdateCaption), kClientSize, win32::DialogPlacement::kCentreOnScreen),
       download_(*this, prompts, starter, net, update) {}
 
 std::span<const win32::ControlSpec> TFormUpdate::Controls() const { return kControls; }

@@ -15,15 +15,15 @@ constexpr SIZE kClientSize{346, 260};
 constexpr int kBannerHeight = 81;
 
 constexpr win32::ControlSpec kControls[] = {
-    {win32::ControlKind::Label, TFormVersion::kMemoVer, "", {24, kBannerHeight + 8, 330, 186}},
-    {win32::ControlKind::Label, TFormVersion::kLblURL, net::kWebSiteUrl, {24, 192, 250, 208}, SS_NOTIFY},
-    {win32::ControlKind::DefaultButton, IDOK, "OK", {258, 188, 330, 214}},
+    {win32::ControlKind::kLabel, TFormVersion::kMemoVer, "", {24, kBannerHeight + 8, 330, 186}},
+    {win32::ControlKind::kLabel, TFormVersion::kLblURL, net::kWebSiteUrl, {24, 192, 250, 208}, SS_NOTIFY},
+    {win32::ControlKind::kDefaultButton, IDOK, "OK", {258, 188, 330, 214}},
 };
 
 }  // namespace
 
 TFormVersion::TFormVersion(std::function<void(const std::string&)> openAddress)
-    : ModalDialog(win32::ToWide(net::kVersionCaption), kClientSize, win32::DialogPlacement::CentreOnScreen),
+    : ModalDialog(win32::ToWide(net::kVersionCaption), kClientSize, win32::DialogPlacement::kCentreOnScreen),
       openAddress_(std::move(openAddress)),
       white_(::CreateSolidBrush(RGB(255, 255, 255))) {}
 
