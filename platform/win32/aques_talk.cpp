@@ -69,12 +69,12 @@ bool TAquesTalk::Load(const std::string& fileName) {
     loadError_ = kSpeechLibraryInvalidText;
     return false;
   }
-  create_ = module_.procedure<CreateFn>("AquesTalkDa_Create");
-  release_ = module_.procedure<ReleaseFn>("AquesTalkDa_Release");
-  play_ = module_.procedure<PlayFn>("AquesTalkDa_Play");
-  playSync_ = module_.procedure<PlaySyncFn>("AquesTalkDa_PlaySync");
-  stop_ = module_.procedure<StopFn>("AquesTalkDa_Stop");
-  isPlay_ = module_.procedure<IsPlayFn>("AquesTalkDa_IsPlay");
+  create_ = module_.Procedure<CreateFn>("AquesTalkDa_Create");
+  release_ = module_.Procedure<ReleaseFn>("AquesTalkDa_Release");
+  play_ = module_.Procedure<PlayFn>("AquesTalkDa_Play");
+  playSync_ = module_.Procedure<PlaySyncFn>("AquesTalkDa_PlaySync");
+  stop_ = module_.Procedure<StopFn>("AquesTalkDa_Stop");
+  isPlay_ = module_.Procedure<IsPlayFn>("AquesTalkDa_IsPlay");
   if (create_ != nullptr) {
     instance_ = create_();
     haveInstance_ = true;

@@ -132,7 +132,7 @@ struct LocalMemoryTraits {
 template <typename T>
 using ScopedLocalMemory = UniqueHandle<T*, LocalMemoryTraits<T>>;
 
-// A loaded DLL. procedure<F>() looks up an entry point with its type; a missing one is a
+// A loaded DLL. Procedure<F>() looks up an entry point with its type; a missing one is a
 // null pointer, to be tested before the call.
 class ScopedModule : public UniqueHandle<HMODULE, ModuleTraits> {
  public:
@@ -140,7 +140,7 @@ class ScopedModule : public UniqueHandle<HMODULE, ModuleTraits> {
 
   template <typename Function>
     requires std::is_function_v<Function>
-  Function* procedure(const char* name) const {
+  Function* Procedure(const char* name) const {
     if (!*this) return nullptr;
     return reinterpret_cast<Function*>(
         reinterpret_cast<void*>(::GetProcAddress(get(), name)));

@@ -14,8 +14,8 @@ bool WinMmAudio::Bind() {
     if (length > 0 && length < MAX_PATH) {
       winmm_.reset(LoadLibraryW((std::wstring(system) + L"\\winmm.dll").c_str()));
     }
-    playSound_ = winmm_.procedure<PlaySoundFn>("PlaySoundW");
-    sendString_ = winmm_.procedure<SendStringFn>("mciSendStringW");
+    playSound_ = winmm_.Procedure<PlaySoundFn>("PlaySoundW");
+    sendString_ = winmm_.Procedure<SendStringFn>("mciSendStringW");
   }
   return static_cast<bool>(winmm_);
 }

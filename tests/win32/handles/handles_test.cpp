@@ -139,11 +139,11 @@ TEST(Handles, ModuleIsFreedAndMissingEntryPointsAreNull) {
   {
     ScopedModule module(::LoadLibraryW(name));
     ASSERT_TRUE(module);
-    EXPECT_NE(module.procedure<void WINAPI()>("OpenColorProfileW"), nullptr);
-    EXPECT_EQ(module.procedure<void WINAPI()>("NoSuchEntryPoint"), nullptr);
+    EXPECT_NE(module.Procedure<void WINAPI()>("OpenColorProfileW"), nullptr);
+    EXPECT_EQ(module.Procedure<void WINAPI()>("NoSuchEntryPoint"), nullptr);
   }
   EXPECT_EQ(::GetModuleHandleW(name), nullptr);
-  EXPECT_EQ(ScopedModule().procedure<void WINAPI()>("OpenColorProfileW"), nullptr);
+  EXPECT_EQ(ScopedModule().Procedure<void WINAPI()>("OpenColorProfileW"), nullptr);
 }
 
 }  // namespace
