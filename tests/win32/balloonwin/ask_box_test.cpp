@@ -18,13 +18,13 @@ struct Answer {
   bool topmost = false;
   std::wstring caption;
 };
-Answer* g_answer = nullptr;
+Answer* boxAnswer = nullptr;
 
 BOOL CALLBACK FindBox(HWND hwnd, LPARAM) {
   wchar_t cls[16] = {};
   GetClassNameW(hwnd, cls, 16);
   if (lstrcmpW(cls, L"#32770") == 0 && IsWindowVisible(hwnd)) {
-    g_answer->box = hwnd;
+    boxAnswer->box = hwnd;
     return FALSE;
   }
   return TRUE;
@@ -39,28 +39,28 @@ RECT ChildRect(HWND parent, HWND child) {
 
 void CALLBACK AnswerTheBox(HWND, UINT, UINT_PTR timer, DWORD) {
   EnumThreadWindows(GetCurrentThreadId(), FindBox, 0);
-  HWND box = g_answer->box;
+  HWND box = boxAnswer->box;
   if (box == nullptr) return;
   KillTimer(nullptr, timer);
   HWND check = GetDlgItem(box, kAskCheckBoxId);
-  g_answer->checkBox = ChildRect(box, check);
-  g_answer->message = ChildRect(box, GetDlgItem(box, 0xFFFF));
-  g_answer->yes = ChildRect(box, GetDlgItem(box, IDYES));
-  GetClientRect(box, &g_answer->boxClient);
-  g_answer->topmost = (GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  boxAnswer->checkBox = ChildRect(box, check);
+  boxAnswer->message = ChildRect(box, GetDlgItem(box, 0xFFFF));
+  boxAnswer->yes = ChildRect(box, GetDlgItem(box, IDYES));
+  GetClientRect(box, &boxAnswer->boxClient);
+  boxAnswer->topmost = (GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   wchar_t caption[64] = {};
   GetWindowTextW(box, caption, 64);
-  g_answer->caption = caption;
-  if (g_answer->tickBox) SendMessageW(check, BM_CLICK, 0, 0);
-  PostMessageW(box, WM_COMMAND, MAKEWPARAM(g_answer->button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, g_answer->button)));
+  boxAnswer->caption = caption;
+  if (boxAnswer->tickBox) SendMessageW(check, BM_CLICK, 0, 0);
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(boxAnswer->button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, boxAnswer->button)));
 }
 
 int Ask(Answer& answer, bool& checked) {
-  g_answer = &answer;
+  boxAnswer = &answer;
   SetTimer(nullptr, 0, 50, AnswerTheBox);
   const int pressed = AskWithCheckBox(nullptr, kStartMailProgramsQuestion, "", kStartWithoutAskingText,
                                       MB_YESNO | MB_ICONQUESTION, checked);
-  g_answer = nullptr;
+  boxAnswer = nullptr;
   return pressed;
 }
 

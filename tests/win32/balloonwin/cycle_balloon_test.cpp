@@ -210,12 +210,12 @@ TEST_F(CycleBalloonTest, DoubleClickBalloonWithItsOwnDisplayTimeIsNotRepeated) {
 // loop runs then (the balloon's, the character's menu, a dialog's, the system's move loop) and
 // returns false once the user is done. Each action is posted, so that the loop it opens runs
 // in the loop that is already there, as a real click's would.
-std::function<bool()>* g_hand = nullptr;
+std::function<bool()>* userHand = nullptr;
 void CALLBACK HandTick(HWND, UINT, UINT_PTR, DWORD) {
   static bool inside = false;
-  if (g_hand == nullptr || inside) return;
+  if (userHand == nullptr || inside) return;
   inside = true;
-  if (!(*g_hand)()) g_hand = nullptr;
+  if (!(*userHand)()) userHand = nullptr;
   inside = false;
 }
 
@@ -264,12 +264,12 @@ class BalloonHandTest : public CycleBalloonTest {
     };
     onShown_ = [&](TFormMessage& shown) {
       balloon = &shown;
-      g_hand = &user;
+      userHand = &user;
     };
     const UINT_PTR timer = SetTimer(nullptr, 0, 30, HandTick);
     form_->cycle().MailTimerTimer();
     KillTimer(nullptr, timer);
-    g_hand = nullptr;
+    userHand = nullptr;
   }
 
   std::string Ini() const { return data_.path() + kSettingsFileName; }

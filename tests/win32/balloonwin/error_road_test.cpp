@@ -69,18 +69,18 @@ void CALLBACK CloseTheBalloon(HWND, UINT, UINT_PTR, DWORD) {
 
 // What the user does, played by a timer of this thread: a left click on the balloon's text
 // once it shows, then in the question a tick in the check box and "No".
-int g_clicks = 0;
-int g_answers = 0;
+int userClicks = 0;
+int userAnswers = 0;
 void CALLBACK PlayTheUser(HWND, UINT, UINT_PTR, DWORD) {
-  if (g_clicks == 0) {
+  if (userClicks == 0) {
     if (const HWND balloon = FindThreadWindow(L"TFormMessage")) {
-      ++g_clicks;
+      ++userClicks;
       PostMessageW(GetWindow(balloon, GW_CHILD), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
     }
     return;
   }
   if (const HWND box = FindThreadWindow(L"#32770")) {
-    ++g_answers;
+    ++userAnswers;
     SendMessageW(GetDlgItem(box, kAskCheckBoxId), BM_CLICK, 0, 0);
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDNO)));
   }
@@ -115,14 +115,14 @@ TEST(ErrorRoad, AFailedSaveInsideTheBalloonIsLoggedAndTheProgramRunsOn) {
   const std::string before = test::ReadFile(ini);
   ASSERT_TRUE(SetFileAttributesW(win32::ToWide(ini).c_str(), FILE_ATTRIBUTE_READONLY));
 
-  g_clicks = g_answers = 0;
+  userClicks = userAnswers = 0;
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, PlayTheUser);
   form.cycle().ImageDblClick();
   KillTimer(nullptr, timer);
   SetFileAttributesW(win32::ToWide(ini).c_str(), FILE_ATTRIBUTE_NORMAL);
 
-  EXPECT_EQ(g_clicks, 1);
-  EXPECT_EQ(g_answers, 1);
+  EXPECT_EQ(userClicks, 1);
+  EXPECT_EQ(userAnswers, 1);
   EXPECT_EQ(FindThreadWindow(L"TFormMessage"), nullptr);
   EXPECT_EQ(test::ReadFile(ini), before);
   const std::string log = test::ReadFile(data.path() + kErrorLogFileName);

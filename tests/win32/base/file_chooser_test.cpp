@@ -33,14 +33,14 @@ BOOL CALLBACK FindOpenDialog(HWND window, LPARAM found) {
   return TRUE;
 }
 
-std::function<void(HWND)>* g_onDialog = nullptr;
+std::function<void(HWND)>* onDialog = nullptr;
 void CALLBACK WatchForDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND dialog = nullptr;
   ::EnumThreadWindows(::GetCurrentThreadId(), FindOpenDialog, reinterpret_cast<LPARAM>(&dialog));
-  if (dialog == nullptr || g_onDialog == nullptr) return;
+  if (dialog == nullptr || onDialog == nullptr) return;
   ::KillTimer(nullptr, timer);
-  auto act = *g_onDialog;
-  g_onDialog = nullptr;
+  auto act = *onDialog;
+  onDialog = nullptr;
   act(dialog);
 }
 
@@ -86,11 +86,11 @@ TEST(ChooseFile, StartsAtTheCurrentFileAndGivesBackTheChoice) {
       }
       ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     };
-    g_onDialog = &act;
+    onDialog = &act;
     ::SetTimer(nullptr, 0, 100, WatchForDialog);
     const std::string chosen =
         ChooseFile(nullptr, c.current, {"実行ファイル", "*.exe;*.lnk"}, OFN_HIDEREADONLY);
-    g_onDialog = nullptr;
+    onDialog = nullptr;
     if (!c.folder.empty()) {
       EXPECT_EQ(shown.folder, c.folder);
     }

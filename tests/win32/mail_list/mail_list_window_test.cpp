@@ -159,18 +159,18 @@ TEST_P(MailListWindow, ListsJapaneseMailAndKeepsItsMinimumSize) {
   });
 }
 
-bool g_forcedClose = false;
+bool forcedClose = false;
 
 // Should Escape not close the dialog, this does, so that a failure cannot hang the run.
 void CALLBACK ForceClose(HWND dialog, UINT, UINT_PTR timer, DWORD) {
-  g_forcedClose = true;
+  forcedClose = true;
   ::KillTimer(dialog, timer);
   ::PostMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
 // Escape goes through the dialog's own message loop, as a key press does.
 TEST_P(MailListWindow, EscapeClosesTheDialog) {
-  g_forcedClose = false;
+  forcedClose = false;
   MailListTestHooks hooks;
   hooks.prompts = &prompts_;
   hooks.onShown = [](TFormDetail& form) {
@@ -179,7 +179,7 @@ TEST_P(MailListWindow, EscapeClosesTheDialog) {
   };
   TFormDetail form(Account("carol"), hooks);
   EXPECT_EQ(form.ShowModal(nullptr), IDCANCEL);
-  EXPECT_FALSE(g_forcedClose);
+  EXPECT_FALSE(forcedClose);
   EXPECT_EQ(::FindWindowW(nullptr, L"メールの接続確認（メール一覧）"), nullptr);
 }
 
@@ -201,18 +201,18 @@ struct ViewerVisit {
   std::string screenshot;
 };
 
-ViewerVisit* g_visit = nullptr;
+ViewerVisit* viewerVisit = nullptr;
 
 void CALLBACK InspectViewer(HWND, UINT, UINT_PTR timer, DWORD) {
   const HWND viewer = ::FindWindowW(nullptr, L"メールの内容");
-  if (viewer == nullptr || g_visit == nullptr) return;
+  if (viewer == nullptr || viewerVisit == nullptr) return;
   ::KillTimer(nullptr, timer);
   HWND memo = ::FindWindowExW(viewer, nullptr, L"RICHEDIT50W", nullptr);
   if (memo == nullptr) memo = ::FindWindowExW(viewer, nullptr, L"RichEdit20W", nullptr);
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(memo)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(::GetWindowTextW(memo, text.data(), static_cast<int>(text.size()))));
-  g_visit->text = win32::ToUtf8(text);
-  g_visit->topmost = (::GetWindowLongPtrW(viewer, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  viewerVisit->text = win32::ToUtf8(text);
+  viewerVisit->topmost = (::GetWindowLongPtrW(viewer, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   // Character positions of the rich edit count a line end as one character.
   std::wstring flat;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -231,7 +231,7 @@ void CALLBACK InspectViewer(HWND, UINT, UINT_PTR timer, DWORD) {
     format.cbSize = sizeof format;
     ::SendMessageW(memo, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
     if (at == flat.find(L"http://") && (format.dwEffects & CFE_LINK) != 0) {
-      g_visit->linkDetected = true;
+      viewerVisit->linkDetected = true;
     }
     for (UINT mouse : {static_cast<UINT>(WM_MOUSEMOVE), static_cast<UINT>(WM_RBUTTONDOWN),
                        static_cast<UINT>(WM_LBUTTONDOWN)}) {
@@ -244,19 +244,19 @@ void CALLBACK InspectViewer(HWND, UINT, UINT_PTR timer, DWORD) {
       ::SendMessageW(viewer, WM_NOTIFY, link.nmhdr.idFrom, reinterpret_cast<LPARAM>(&link));
     }
   }
-  if (!g_visit->screenshot.empty()) Screenshot(g_visit->screenshot);
+  if (!viewerVisit->screenshot.empty()) Screenshot(viewerVisit->screenshot);
   ::PostMessageW(viewer, WM_CLOSE, 0, 0);
 }
 
 ViewerVisit View(TFormDetail& form, int row, const std::string& screenshot = "") {
   ViewerVisit visit;
   visit.screenshot = screenshot;
-  g_visit = &visit;
+  viewerVisit = &visit;
   ListView_SetItemState(form.ListView1(), row, LVIS_SELECTED | LVIS_FOCUSED,
                         LVIS_SELECTED | LVIS_FOCUSED);
   ::SetTimer(nullptr, 0, 100, InspectViewer);
   form.model().ListView1DblClick();
-  g_visit = nullptr;
+  viewerVisit = nullptr;
   return visit;
 }
 

@@ -58,11 +58,11 @@ class NoChooser : public PictureChooser {
 
 // What the user does while the menu command runs: called every 30 ms with the windows that
 // are up, until it says it is done.
-std::function<bool()>* g_user = nullptr;
+std::function<bool()>* userActions = nullptr;
 void CALLBACK UserTick(HWND, UINT, UINT_PTR timer, DWORD) {
-  if (g_user == nullptr || (*g_user)()) {
+  if (userActions == nullptr || (*userActions)()) {
     ::KillTimer(nullptr, timer);
-    g_user = nullptr;
+    userActions = nullptr;
   }
 }
 
@@ -108,10 +108,10 @@ class GateTest : public ::testing::Test {
 
   // Chooses "各種設定" from the menu while `user` acts on the windows that come up.
   void OpenSettings(std::function<bool()> user) {
-    g_user = &user;
+    userActions = &user;
     ::SetTimer(nullptr, 0, 30, UserTick);
     ::SendMessageW(form_->hwnd(), WM_COMMAND, kCmdSettings, 0);
-    g_user = nullptr;
+    userActions = nullptr;
   }
 
   BYTE Alpha() const {

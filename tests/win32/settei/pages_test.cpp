@@ -423,7 +423,7 @@ std::string ClipboardText() {
 
 // The pop-up menu while it shows: its entries (id and caption), then the first one chosen
 // with the keyboard.
-std::vector<std::pair<UINT, std::string>> g_menuSeen;
+std::vector<std::pair<UINT, std::string>> menuSeen;
 void CALLBACK ChooseFirstMenuEntry(HWND, UINT, UINT_PTR timer, DWORD) {
   const HWND menuWindow = ::FindWindowW(L"#32768", nullptr);
   if (menuWindow == nullptr || !::IsWindowVisible(menuWindow)) return;
@@ -432,7 +432,7 @@ void CALLBACK ChooseFirstMenuEntry(HWND, UINT, UINT_PTR timer, DWORD) {
   for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
     wchar_t caption[64] = {};
     ::GetMenuStringW(menu, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
-    g_menuSeen.emplace_back(::GetMenuItemID(menu, i), win32::ToUtf8(caption));
+    menuSeen.emplace_back(::GetMenuItemID(menu, i), win32::ToUtf8(caption));
   }
   for (WPARAM key : {VK_DOWN, VK_RETURN}) {
     ::PostMessageW(menuWindow, WM_KEYDOWN, key, 1);
@@ -445,7 +445,7 @@ TEST_F(SetteiPages, TheLogsMenuCopiesTheWholeLog) {
   host.checkLog = "1行目\n2行目";
   TFormSettei dialog(std::move(host));
   ASSERT_TRUE(win32::CopyTextToClipboard(nullptr, "before"));
-  g_menuSeen.clear();
+  menuSeen.clear();
   RunModal(dialog, [&] {
     dialog.ShowPage("Debug");
     const HWND memo = ::GetDlgItem(dialog.FindPage("Debug")->hwnd(), kMemoDebug);
@@ -458,7 +458,7 @@ TEST_F(SetteiPages, TheLogsMenuCopiesTheWholeLog) {
     test::Pump(200);
     ::SendMessageW(dialog.hwnd(), WM_COMMAND, IDCANCEL, 0);
   });
-  EXPECT_EQ(g_menuSeen, (std::vector<std::pair<UINT, std::string>>{{kCopyItem, "Copy(&C)"}}));
+  EXPECT_EQ(menuSeen, (std::vector<std::pair<UINT, std::string>>{{kCopyItem, "Copy(&C)"}}));
   EXPECT_EQ(ClipboardText(), "1行目\r\n2行目");
 }
 

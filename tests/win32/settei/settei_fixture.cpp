@@ -10,13 +10,13 @@
 namespace pelimo::test {
 namespace {
 
-std::function<void()>* g_steps = nullptr;
+std::function<void()>* fixtureSteps = nullptr;
 
 void CALLBACK RunSteps(HWND, UINT, UINT_PTR timer, DWORD) {
   ::KillTimer(nullptr, timer);
-  if (g_steps != nullptr) {
-    auto steps = *g_steps;
-    g_steps = nullptr;
+  if (fixtureSteps != nullptr) {
+    auto steps = *fixtureSteps;
+    fixtureSteps = nullptr;
     steps();
   }
 }
@@ -30,7 +30,7 @@ Strings ScriptedPrompts::ShownTexts() const {
 }
 
 int RunModal(win32::ModalDialog& dialog, std::function<void()> steps) {
-  g_steps = &steps;
+  fixtureSteps = &steps;
   ::SetTimer(nullptr, 0, 50, RunSteps);
   return dialog.ShowModal(nullptr);
 }
