@@ -13,6 +13,7 @@
 #include "ui/win32/settings/entry_list_controls.h"
 #include "ui/win32/settings/settings_pages.h"
 #include "ui/win32/settings/sound_controls.h"
+#include "platform/clock.h"
 #include "platform/win32/wide.h"
 
 namespace pelimo {
@@ -397,9 +398,15 @@ class SchedulePage final : public SettingsPage {
         win32::ModuleInstance(), nullptr);
     ::SendMessageW(picker, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
     ::SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(kReminderPickerFormat));
-    SYSTEMTIME now{};
-    ::GetLocalTime(&now);
-    DateTime_SetSystemtime(picker, GDT_VALID, &now);
+    const LocalDateTime now = platform::Now();
+    SYSTEMTIME shown{};
+    shown.wYear = static_cast<WORD>(now.year);
+    shown.wMonth = static_cast<WORD>(now.month);
+    shown.wDay = static_cast<WORD>(now.day);
+    shown.wHour = static_cast<WORD>(now.hour);
+    shown.wMinute = static_cast<WORD>(now.minute);
+    shown.wSecond = static_cast<WORD>(now.second);
+    DateTime_SetSystemtime(picker, GDT_VALID, &shown);
 
     for (const std::string& choice : ReminderDayChoices()) {
       // The list shows only the day label: the code letter at byte 20 means nothing to the
