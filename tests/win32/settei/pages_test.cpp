@@ -680,16 +680,6 @@ TEST_F(SetteiPages, EveryPagesChangeSurvivesOkReopenAndRestart) {
 
 // The pages in the states their handlers give them; every page as filled is taken by the tree
 // test. The steps go through the pages' own controls, so a picture shows what a user sees.
-void SetPickerTime(HWND page, int hour, int minute) {
-  const HWND picker = ::GetDlgItem(page, kOsiraseDTP);
-  SYSTEMTIME time{};
-  DateTime_GetSystemtime(picker, &time);
-  time.wHour = static_cast<WORD>(hour);
-  time.wMinute = static_cast<WORD>(minute);
-  time.wSecond = 0;
-  DateTime_SetSystemtime(picker, GDT_VALID, &time);
-}
-
 TEST_F(SetteiPages, Screenshots) {
   WriteFile(File("Meiwaku.lst"), Utf8ToCp932("未承諾広告※\r\n末承諾広告※\r\n"));
   settings_.App.SelectMusicOn = 1;
@@ -723,11 +713,11 @@ TEST_F(SetteiPages, Screenshots) {
     // Two reminders added with the page's own buttons, the second with two lines.
     dialog.ShowPage("Schedule");
     const HWND schedule = dialog.FindPage("Schedule")->hwnd();
-    SetPickerTime(schedule, 12, 30);
+    SetReminderTime(schedule, 12, 30);
     win32::SetComboIndex(schedule, kCboWeek, 8);
     Type(schedule, kOsiraseMemo, "昼休み\r\n散歩に出る");
     Click(schedule, kBtnOsiraseOK);
-    SetPickerTime(schedule, 7, 0);
+    SetReminderTime(schedule, 7, 0);
     win32::SetComboIndex(schedule, kCboWeek, 0);
     Type(schedule, kOsiraseMemo, "おはようございます");
     Click(schedule, kBtnOsiraseOK);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "ui/win32/main_window/picture.h"
+
 namespace pelimo {
 namespace {
 
@@ -129,15 +131,8 @@ win32::ScopedBitmap DrawMenuPicture(int index) {
                                                     DrawGlobe, DrawPower,   DrawQuestion};
   if (index < 0 || index >= kMenuPictureCount || kPainters[index] == nullptr) return {};
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kMenuPictureSize;
-  info.bmiHeader.biHeight = -kMenuPictureSize;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  win32::ScopedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  win32::ScopedBitmap bitmap = CreateDib32(kMenuPictureSize, kMenuPictureSize, &bits);
   win32::ScopedDC dc(CreateCompatibleDC(nullptr));
   if (!bitmap || !dc) return {};
   {

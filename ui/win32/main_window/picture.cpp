@@ -44,18 +44,6 @@ class ComScope {
   throw PictureError("画像ファイルを読み込めません: " + path);
 }
 
-// A top-down 32-bit DIB section; `bits` receives its pixels.
-win32::ScopedBitmap CreateDib32(int width, int height, void** bits) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return win32::ScopedBitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
-}
-
 std::unique_ptr<Picture> LoadGif(const std::string& path, COLORREF background) {
   ComScope com;
   ComRef<IWICImagingFactory> factory;
@@ -104,6 +92,17 @@ std::unique_ptr<Picture> LoadBitmapFile(const std::string& path) {
 }
 
 }  // namespace
+
+win32::ScopedBitmap CreateDib32(int width, int height, void** bits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return win32::ScopedBitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+}
 
 Picture::Picture(win32::ScopedBitmap bitmap, bool gif)
     : bitmap_(std::move(bitmap)), dc_(CreateCompatibleDC(nullptr)), gif_(gif) {

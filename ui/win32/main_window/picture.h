@@ -13,6 +13,9 @@
 
 namespace pelimo {
 
+// A top-down 32-bit DIB section; `bits` receives its pixels.
+win32::ScopedBitmap CreateDib32(int width, int height, void** bits);
+
 // A picture file that cannot be read or decoded.
 class PictureError : public std::runtime_error {
  public:
