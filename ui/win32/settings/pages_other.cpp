@@ -14,6 +14,7 @@
 #include "ui/win32/settings/settings_pages.h"
 #include "ui/win32/settings/sound_controls.h"
 #include "platform/clock.h"
+#include "platform/win32/system_time.h"
 #include "platform/win32/wide.h"
 
 namespace pelimo {
@@ -398,15 +399,8 @@ class SchedulePage final : public SettingsPage {
         win32::ModuleInstance(), nullptr);
     ::SendMessageW(picker, WM_SETFONT, reinterpret_cast<WPARAM>(win32::UiFont()), FALSE);
     ::SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(kReminderPickerFormat));
-    const LocalDateTime now = platform::Now();
-    SYSTEMTIME shown{};
-    shown.wYear = static_cast<WORD>(now.year);
-    shown.wMonth = static_cast<WORD>(now.month);
-    shown.wDay = static_cast<WORD>(now.day);
-    shown.wHour = static_cast<WORD>(now.hour);
-    shown.wMinute = static_cast<WORD>(now.minute);
-    shown.wSecond = static_cast<WORD>(now.second);
-    DateTime_SetSystemtime(picker, GDT_VALID, &shown);
+    const SYSTEMTIME now = win32::ToSystemTime(platform::Now());
+    DateTime_SetSystemtime(picker, GDT_VALID, &now);
 
     for (const std::string& choice : ReminderDayChoices()) {
       // The list shows only the day label: the code letter at byte 20 means nothing to the
