@@ -73,6 +73,21 @@ class FormTest : public ::testing::Test {
 
   // A settings file of today's form: with "Left" (a file without it counts as an old,
   // wholly scrambled one) and "Version".
+  // A daily reminder for the current minute, then the tick that shows it; tried once more
+  // when the minute turned in between.
+  void TickWithReminderOfThisMinute(const std::string& text) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      SYSTEMTIME t{};
+      GetLocalTime(&t);
+      char time[16];
+      snprintf(time, sizeof time, "%02d:%02dA    ", t.wHour, t.wMinute);
+      form_->ScheduleList = {time + text};
+      form_->LastReminderMinute = "--:--";
+      form_->TimerTimer();
+      if (balloon_.shown == 1) break;
+    }
+  }
+
   void Start(std::string iniBody) { Start(std::move(iniBody), [](FormMainOptions&) {}); }
 
   void Start(std::string iniBody, const std::function<void(FormMainOptions&)>& adjust) {
@@ -594,16 +609,7 @@ TEST_F(FormTest, ADoubleClickDuringTheRemindersLeadInNeitherChecksNorLosesTheRem
   wait_.during = [&] {
     if (clicks++ == 0) SendMessageW(hwnd_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
   };
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    SYSTEMTIME t{};
-    GetLocalTime(&t);
-    char line[64];
-    snprintf(line, sizeof line, "%02d:%02dA    Meeting", t.wHour, t.wMinute);
-    form_->ScheduleList = {line};
-    form_->LastReminderMinute = "--:--";
-    form_->TimerTimer();
-    if (balloon_.shown == 1) break;  // else the minute turned in between: once more
-  }
+  TickWithReminderOfThisMinute("Meeting");
   ASSERT_GE(clicks, 1);
   EXPECT_EQ(accounts_.checks[1], 0) << "no check inside the reminder's lead-in";
   ASSERT_EQ(balloon_.shown, 1);
@@ -614,16 +620,7 @@ TEST_F(FormTest, ADoubleClickDuringTheRemindersLeadInNeitherChecksNorLosesTheRem
 
 TEST_F(FormTest, ReminderOfThisMinuteShowsInTheBalloon) {
   Start("Schedule=0\r\n");
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    SYSTEMTIME t{};
-    GetLocalTime(&t);
-    char line[64];
-    snprintf(line, sizeof line, "%02d:%02dA    <B>x</B>\x01y", t.wHour, t.wMinute);
-    form_->ScheduleList = {line};
-    form_->LastReminderMinute = "--:--";
-    form_->TimerTimer();
-    if (balloon_.shown == 1) break;  // else the minute turned in between: once more
-  }
+  TickWithReminderOfThisMinute("<B>x</B>\x01y");
   ASSERT_EQ(balloon_.shown, 1);
   EXPECT_EQ(balloon_.texts[0], "<BR>　&lt;B&gt;x&lt;/B&gt;<BR>　y　<BR><BR>");
   EXPECT_EQ(form_->state.BalloonKind, kBalloonKindReminder);
