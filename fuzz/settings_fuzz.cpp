@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(!first.fileUnreadable);
 
   if (!FindUnstorableSetting(first)) {
-    Require(Ini_Write(ini, first, first.App.Left, folder).ok());
+    Require(Ini_Write(ini, first, first.app.Left, folder).ok());
     Settings second;
     const SettingsLoadResult again = Ini_Read(ini, true, second, folders, system);
     Require(again.warnings.empty());

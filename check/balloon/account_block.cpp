@@ -47,7 +47,7 @@ std::string AccountHeader(const AccountSettings& account) {
 std::string ComposeAccountBlock(CycleState& state, const Settings& settings, int account,
                                 std::span<const BalloonRow> rows, int ordinaryCount,
                                 int hiddenCount, int mailingListCount) {
-  const AppSettings& app = settings.App;
+  const AppSettings& app = settings.app;
   const bool countsOnly = app.chkKensu == 1;
 
   // Below, only "any list mail at all" matters of the mailing-list count.

@@ -16,13 +16,13 @@ constexpr const char* kUpdateAnchor =
 // Until some account has a name, the no-mail balloon asks the user to set the program up.
 bool NoAccountConfigured(const Settings& settings) {
   std::string ids;
-  for (const AccountSettings& account : settings.Accounts) ids += account.ID;
+  for (const AccountSettings& account : settings.accounts) ids += account.ID;
   return IsBlank(ids);
 }
 
 std::string NoMailPhrase(const Settings& settings) {
   return NoAccountConfigured(settings) ? kConfigureFirst
-                                       : EscapeBalloonText(settings.App.msgNoMail);
+                                       : EscapeBalloonText(settings.app.msgNoMail);
 }
 
 // A no-mail text is worth a balloon after a double-click, or once after start-up when asked.
@@ -51,7 +51,7 @@ std::string CountLine(CycleState& state, const AppSettings& app, int count) {
 }
 
 void AnnounceSecretMail(std::string& text, CycleState& state, const Settings& settings) {
-  const AppSettings& app = settings.App;
+  const AppSettings& app = settings.app;
   const int listed = state.BalloonKind;
   const int hidden = state.HiddenCount;
   switch (app.NaisyoNoDisp) {
@@ -104,7 +104,7 @@ void AppendTail(std::string& text, const CycleState& state, const AppSettings& a
 }
 
 bool ComposeNoMailBalloon(CycleState& state, const Settings& settings) {
-  const AppSettings& app = settings.App;
+  const AppSettings& app = settings.app;
   if (!NoMailBalloonWanted(state, app)) return false;
   state.StartupNoticePending = false;
   std::string text = "<BR>　 " + NoMailPhrase(settings) + "　<BR>";
@@ -139,7 +139,7 @@ std::string ErrorDetails(const CycleState& state) {
 }
 
 bool ComposeBalloonText(CycleState& state, const Settings& settings) {
-  const AppSettings& app = settings.App;
+  const AppSettings& app = settings.app;
   if (state.BalloonKind <= 0) return ComposeNoMailBalloon(state, settings);
 
   std::string text = JoinAccountBlocks(state, settings);

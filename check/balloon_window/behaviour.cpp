@@ -82,15 +82,15 @@ void BalloonBehaviour::Placed(const BalloonPlacement& placement) {
 }
 
 bool BalloonBehaviour::Fades() {
-  return settings_.App.Anime == 1 && ports_.desktop.WindowsGeneration() > 4;
+  return settings_.app.Anime == 1 && ports_.desktop.WindowsGeneration() > 4;
 }
 
 void BalloonBehaviour::FadeInBalloon() {
   if (closed_) return;
   animating_ = true;
-  AnnounceBalloon(state_.BalloonKind, settings_.App, ports_.audio, ports_.speech);
+  AnnounceBalloon(state_.BalloonKind, settings_.app, ports_.audio, ports_.speech);
   if (Fades()) {
-    FadeIn(ports_.surface, settings_.App.AlphaLevel);
+    FadeIn(ports_.surface, settings_.app.AlphaLevel);
   } else {
     ports_.surface.SetAlphaBlending(false);
     ports_.surface.SetCharacterOpacity(kOpaque);
@@ -101,11 +101,11 @@ void BalloonBehaviour::FadeInBalloon() {
 void BalloonBehaviour::FadeOutBalloon() {
   animating_ = true;
   if (Fades()) {
-    FadeOut(ports_.surface, settings_.App.AlphaLevel);
+    FadeOut(ports_.surface, settings_.app.AlphaLevel);
   } else {
     ports_.surface.SetAlphaBlending(false);
   }
-  ports_.surface.SetCharacterOpacity(CharacterOpacity(settings_.App));
+  ports_.surface.SetCharacterOpacity(CharacterOpacity(settings_.app));
   animating_ = false;
 }
 
@@ -116,7 +116,7 @@ void BalloonBehaviour::CloseWindow() {
 
 void BalloonBehaviour::TimerTimer() {
   if (closed_) return;
-  const AppSettings& app = settings_.App;
+  const AppSettings& app = settings_.app;
   BalloonBounds bounds = ports_.surface.Bounds();
   bounds.top = BalloonTop(ports_.desktop.Taskbar(), ports_.desktop.ScreenHeight(), bounds.height, pictureHeight_);
   ports_.surface.SetTop(bounds.top);
@@ -162,9 +162,9 @@ void BalloonBehaviour::MailTimerTimer() {
   if (closed_) return;
   ports_.surface.SetMailTimerRunning(false);
   state_.RecheckRequested = true;
-  StopBalloonSounds(settings_.App, ports_.audio);
+  StopBalloonSounds(settings_.app, ports_.audio);
   // A double-click check with its own display time is answered once, not repeated.
-  if (state_.DoubleClickCheck && settings_.App.DblTimeFG == 1) state_.RecheckRequested = false;
+  if (state_.DoubleClickCheck && settings_.app.DblTimeFG == 1) state_.RecheckRequested = false;
   FadeOutBalloon();
   CloseWindow();
 }
@@ -183,11 +183,11 @@ std::vector<int> BalloonBehaviour::AccountsListed() const {
 void BalloonBehaviour::LabelMouseUp(BalloonButton button) {
   if (closed_ || animating_) return;
   state_.RecheckRequested = false;
-  StopBalloonSounds(settings_.App, ports_.audio);
+  StopBalloonSounds(settings_.app, ports_.audio);
 
   int action = kActionNothing;
-  if (button == BalloonButton::kLeft) action = settings_.App.LeftButton;
-  if (button == BalloonButton::kRight) action = settings_.App.RightButton;
+  if (button == BalloonButton::kLeft) action = settings_.app.LeftButton;
+  if (button == BalloonButton::kRight) action = settings_.app.RightButton;
 
   if (action == kActionClose || closingByAnchor_) {
     FadeOutBalloon();
@@ -202,7 +202,7 @@ void BalloonBehaviour::LabelMouseUp(BalloonButton button) {
   if (state_.BalloonKind > 0 && !AccountsListed().empty()) {
     if (action == kActionCloseUntilNewMail) {
       DismissUntilNewMail(state_);
-    } else if (settings_.App.MailDialog == 1) {
+    } else if (settings_.app.MailDialog == 1) {
       StartMailPrograms();
     } else {
       AskToStartMailPrograms();
@@ -230,7 +230,7 @@ void BalloonBehaviour::AskToStartMailPrograms() {
   const AskAnswer answer =
       ports_.outside.AskWithCheckBox(kStartMailProgramsQuestion, "", kStartWithoutAskingText, checked);
   if (checked && answer != AskAnswer::kCancel) {
-    settings_.App.MailDialog = 1;
+    settings_.app.MailDialog = 1;
     ports_.outside.SaveAllSettings();
   }
   if (answer == AskAnswer::kYes) {

@@ -64,7 +64,7 @@ void CheckCycle::RunTimerCheck() {
 }
 
 void CheckCycle::MailChecking() {
-  if (settings_.App.StartMailCheck == 1 && !state_.ChecksAllowed) return;
+  if (settings_.app.StartMailCheck == 1 && !state_.ChecksAllowed) return;
   state_.ChecksAllowed = true;
   do {
     RunPass();
@@ -72,7 +72,7 @@ void CheckCycle::MailChecking() {
 }
 
 void CheckCycle::RunPass() {
-  const AppSettings& app = settings_.App;
+  const AppSettings& app = settings_.app;
   ports_.mailTimer.Disable();
   state_.CheckLog = CheckLogHeader(ports_.clock.LongTimeNow());
   state_.CheckError = kCheckErrorNone;
@@ -124,12 +124,12 @@ void CheckCycle::ShowDialog() {
   state_.ManualCheck = false;
   ports_.mailTimer.Disable();
   ports_.balloon.ShowModal();
-  if (settings_.App.MostTop == 1) {
+  if (settings_.app.MostTop == 1) {
     ports_.character.PutOnTopWithFocus();
   } else {
     ports_.character.PutAtBottom();
   }
-  ports_.character.SetOpacity(CharacterOpacity(settings_.App));
+  ports_.character.SetOpacity(CharacterOpacity(settings_.app));
 }
 
 bool CheckCycle::ShowReminder(const std::string& balloonText, const std::function<bool()>& stillWanted) {

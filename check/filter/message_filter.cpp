@@ -52,7 +52,7 @@ ListedMessage MakeListed(HeaderValues values, const Settings& settings, const Te
   m.Subject = std::move(values.Subject);
   m.To = std::move(values.To);
   m.ReplyTo = std::move(values.ReplyTo);
-  SetDisplayForms(m, settings.App.Kenmei, width);
+  SetDisplayForms(m, settings.app.Kenmei, width);
   return m;
 }
 
@@ -67,7 +67,7 @@ class Examination {
     state.CurrentMessageIds[account_].clear();
 
     if (context_.memory != nullptr) context_.memory->BeginAccount(account_, context_.settingsKey);
-    const AppSettings& app = context_.settings.App;
+    const AppSettings& app = context_.settings.app;
     const std::string& id = context_.settings.Account(account_).ID;
     // Read once per examination (not once per message): a check never waits for the user,
     // so the list cannot change in between, and 10,000 headers should not mean 10,000 reads.
@@ -263,7 +263,7 @@ class Examination {
     // On a lost connection nothing can be deleted (and nothing would be: the server only
     // removes marked mail at a proper QUIT); the message stays for the next check.
     if (failure_) return;
-    const AppSettings& app = context_.settings.App;
+    const AppSettings& app = context_.settings.app;
     if (app.meiwakuSave2File == 1 && !ArchiveCopy(h, subject)) return;
     const pop3::Status deleted = client_.Dele(h.number);
     // A refused deletion just leaves the message for the next check.

@@ -121,7 +121,7 @@ void AccountSession::CheckAccount(int account) {
   a.options.host = s.Host;
   a.options.port = ParseMailPort(s.MailPort, account);
   // Every wait needs a bound; a TimeOut of 0 or less would make none.
-  a.options.timeout = std::chrono::seconds(std::max(1, settings_.App.TimeOut));
+  a.options.timeout = std::chrono::seconds(std::max(1, settings_.app.TimeOut));
   a.options.caFile = options_.caFile;
   a.options.abortRequested = options_.exiting;
   if (s.SSL == 1 && ports_.connector.TlsAvailable()) {

@@ -142,8 +142,8 @@ std::optional<CheckFailure> FindTextWithoutCp932Form(const SettingsDraft& draft)
     }
   }
   for (const auto& field : kAppTextFields) {
-    if (HasCp932Form(draft.values.App.*field.value)) continue;
-    return CheckFailure{NoCp932Message(field.label, draft.values.App.*field.value), field.page, 0,
+    if (HasCp932Form(draft.values.app.*field.value)) continue;
+    return CheckFailure{NoCp932Message(field.label, draft.values.app.*field.value), field.page, 0,
                         field.control};
   }
   for (const auto& list : kListFields) {
@@ -175,7 +175,7 @@ std::string AccountControlName(const std::string& role, int account) {
 
 std::optional<CheckFailure> ApplyChecks(SettingsDraft& draft, Settings& model,
                                         ApplyEnvironment& environment) {
-  AppSettings& app = draft.values.App;
+  AppSettings& app = draft.values.app;
   const std::string soundMessage =
       "着信音のパスを正しく指定してください。\r[参照]ボタンを押してファイルを選択してください。";
 

@@ -103,17 +103,17 @@ struct AppSettings {
 };
 
 struct Settings {
-  std::array<AccountSettings, kAccountCount> Accounts;  // account n is Accounts[n - 1]
-  AppSettings App;
+  std::array<AccountSettings, kAccountCount> accounts;  // account n is accounts[n - 1]
+  AppSettings app;
   // Not a setting: these values are defaults that stand in for a settings file that exists
   // but could not be read. Saving them would overwrite the user's accounts, so Ini_Write
   // refuses; the next successful load clears it.
   bool fileUnreadable = false;
 
   // Accounts are numbered 1 to 6 everywhere in the program.
-  AccountSettings& Account(int number) { return Accounts.at(static_cast<std::size_t>(number - 1)); }
+  AccountSettings& Account(int number) { return accounts.at(static_cast<std::size_t>(number - 1)); }
   const AccountSettings& Account(int number) const {
-    return Accounts.at(static_cast<std::size_t>(number - 1));
+    return accounts.at(static_cast<std::size_t>(number - 1));
   }
 
   bool operator==(const Settings&) const = default;

@@ -32,25 +32,25 @@ SettingsDraft DraftFromSettings(const Settings& settings,
                                 const std::vector<std::string>& installedFonts) {
   SettingsDraft draft;
   draft.values = settings;
-  for (auto& account : draft.values.Accounts) {
+  for (auto& account : draft.values.accounts) {
     account.Siyou = Bit0(account.Siyou);
     account.SSL = Bit0(account.SSL);
     account.SSLVerify = Bit0(account.SSLVerify);
   }
-  AppSettings& app = draft.values.App;
+  AppSettings& app = draft.values.app;
   for (auto flag : kAppFlags) app.*flag = Bit0(app.*flag);
   // Sound choices are radio pairs: 1 selects speech, anything else the file.
   app.SelectMusicOn = app.SelectMusicOn == 1 ? 1 : 0;
   app.SelectMusicOff = app.SelectMusicOff == 1 ? 1 : 0;
 
-  draft.proxyPortText = settings.App.Port == 0 ? "" : std::to_string(settings.App.Port);
-  draft.dblTimeText = std::to_string(settings.App.DblTime);
-  draft.naisyoChoice = settings.App.Naisyo != 0 ? 1 : 0;
-  if (settings.App.NaisyoNoDisp >= 0 && settings.App.NaisyoNoDisp <= 2) {
-    draft.naisyoNoDispChoice = settings.App.NaisyoNoDisp;
+  draft.proxyPortText = settings.app.Port == 0 ? "" : std::to_string(settings.app.Port);
+  draft.dblTimeText = std::to_string(settings.app.DblTime);
+  draft.naisyoChoice = settings.app.Naisyo != 0 ? 1 : 0;
+  if (settings.app.NaisyoNoDisp >= 0 && settings.app.NaisyoNoDisp <= 2) {
+    draft.naisyoNoDispChoice = settings.app.NaisyoNoDisp;
   }
   for (const auto& font : installedFonts) {
-    if (EqualsIgnoringAsciiCase(font, settings.App.FontName)) {
+    if (EqualsIgnoringAsciiCase(font, settings.app.FontName)) {
       draft.selectedFont = font;
       break;
     }
@@ -87,8 +87,8 @@ bool IsWholeNumber(const std::string& text) {
 Settings StoreDraft(SettingsDraft& draft, const Settings& model,
                     const std::function<std::string(const std::string&)>& shortPath) {
   Settings stored = draft.values;
-  stored.App.GazouPath = model.App.GazouPath;
-  stored.App.Left = model.App.Left;
+  stored.app.GazouPath = model.app.GazouPath;
+  stored.app.Left = model.app.Left;
 
   for (int k = 1; k <= kAccountCount; ++k) {
     AccountSettings& account = draft.values.Account(k);
@@ -96,9 +96,9 @@ Settings StoreDraft(SettingsDraft& draft, const Settings& model,
     stored.Account(k).MailPort = account.MailPort;
   }
 
-  AppSettings& app = stored.App;
-  app.Sound = shortPath(draft.values.App.Sound);
-  app.Sound2 = shortPath(draft.values.App.Sound2);
+  AppSettings& app = stored.app;
+  app.Sound = shortPath(draft.values.app.Sound);
+  app.Sound2 = shortPath(draft.values.app.Sound2);
 
   if (!IsWholeNumber(draft.dblTimeText)) draft.dblTimeText = "60";
   // The up-down beside the field holds the value inside its range.
@@ -108,8 +108,8 @@ Settings StoreDraft(SettingsDraft& draft, const Settings& model,
   app.FontName = draft.selectedFont.value_or(kFallbackFontName);
   // The proxy port has been checked (ApplyChecks) to be empty or a whole number.
   app.Port = IsWholeNumber(draft.proxyPortText) ? std::stoi(draft.proxyPortText) : 0;
-  app.Naisyo = draft.naisyoChoice.value_or(model.App.Naisyo);
-  app.NaisyoNoDisp = draft.naisyoNoDispChoice.value_or(model.App.NaisyoNoDisp);
+  app.Naisyo = draft.naisyoChoice.value_or(model.app.Naisyo);
+  app.NaisyoNoDisp = draft.naisyoNoDispChoice.value_or(model.app.NaisyoNoDisp);
   return stored;
 }
 

@@ -255,7 +255,7 @@ std::optional<UnstorableSetting> FindUnstorableSetting(const Settings& settings)
     }
   }
   for (const auto& field : kAppFields) {
-    if (auto found = check(field, 0, settings.App)) return found;
+    if (auto found = check(field, 0, settings.app)) return found;
   }
   return std::nullopt;
 }
@@ -305,14 +305,14 @@ SettingsLoadResult Ini_Read(const std::string& fileName, bool conversionAllowed,
     }
   }
   for (const auto& field : kAppFields) {
-    ReadField(doc, field, 0, fileName, loaded.App, result.warnings);
+    ReadField(doc, field, 0, fileName, loaded.app, result.warnings);
   }
   // Only account 1 gets the system's mail client; asking the registry costs nothing then.
   if (!doc.Read(kSettingsSection, AccountKey("MailerPath", 1))) {
     loaded.Account(1).MailerPath = system.DefaultMailerPath();
   }
 
-  AppSettings& app = loaded.App;
+  AppSettings& app = loaded.app;
   // 32767 parks the character off screen for a second monitor that may be gone.
   if (app.Left == 32767 && system.MonitorCount() == 1) app.Left = 100;
   result.opacity = CharacterOpacity(app);
@@ -336,7 +336,7 @@ SettingsSaveResult Ini_Write(const std::string& fileName, const Settings& settin
         WriteField(*doc, field, n, settings.Account(n), windowLeft);
       }
     }
-    for (const auto& field : kAppFields) WriteField(*doc, field, 0, settings.App, windowLeft);
+    for (const auto& field : kAppFields) WriteField(*doc, field, 0, settings.app, windowLeft);
     result = SaveFileAtomically(fileName, doc->Bytes());
   } else {
     result = doc.status();

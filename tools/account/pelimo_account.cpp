@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   }
 
   const pelimo::SettingsSaveResult saved =
-      pelimo::Ini_Write(file, settings, settings.App.Left, folder);
+      pelimo::Ini_Write(file, settings, settings.app.Left, folder);
   if (!saved.ok()) {
     std::fprintf(stderr, "pelimo-account: %s\n", saved.reason().c_str());
     return 1;

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   account.MailPort = argv[3];
   account.UserID = argv[4];
   account.PassWord = argv[5];
-  pelimo::AppSettings& app = settings.App;
+  pelimo::AppSettings& app = settings.app;
   app.WaitTime = 0;
   app.StartMailCheck = 0;
   app.NoMailFukidasi = 1;

@@ -49,7 +49,7 @@ TEST(UnreadableFiles, SettingsLoadedFromAnUnreadableFileAreNeverSavedOverIt) {
   Settings settings;
   const SettingsLoadResult loaded = Ini_Read(ini, true, settings, folders, system);
   EXPECT_TRUE(settings.fileUnreadable);
-  EXPECT_EQ(settings.App.Kankaku, AppSettings().Kankaku);  // the defaults
+  EXPECT_EQ(settings.app.Kankaku, AppSettings().Kankaku);  // the defaults
   ASSERT_EQ(loaded.warnings.size(), 1u);
   EXPECT_EQ(loaded.warnings[0],
             UnreadableReason(ini) + "。既定の設定で動きますが、このファイルには保存しません");

@@ -75,7 +75,7 @@ class FilteringOnDovecot : public ::testing::Test {
     a.UserID = "alice";
     a.PassWord = "alice-pass";
     a.MailPort = std::to_string(server_->pop3);
-    settings.App.TimeOut = 10;
+    settings.app.TimeOut = 10;
   }
 
   void UseTls(const std::string& host, int port) {
@@ -165,8 +165,8 @@ TEST_F(FilteringOnDovecot, SpamIsDeletedOnTheServerWithAndWithoutACopy) {
     SCOPED_TRACE(save);
     ASSERT_TRUE(server_->Load(MailboxServer::AllSamples()));
     state = CycleState{};
-    settings.App.meiwaku = 1;
-    settings.App.meiwakuSave2File = save;
+    settings.app.meiwaku = 1;
+    settings.app.meiwakuSave2File = save;
     data.WriteList(kMeiwakuListFile, {"未承諾広告", "alice@pelimo*@nowhere.test*"});
     Check();
     EXPECT_EQ(state.CheckError, kCheckErrorNone) << ErrorDetails(state);
@@ -209,7 +209,7 @@ TEST_F(FilteringOnDovecot, SpamWordsMatchWhatCp932WritesAlike) {
     ASSERT_TRUE(server_->DovecotFixture::Load("alice", messages));
     state = CycleState{};
     if (tls) UseTls("127.0.0.1", server_->pop3s);
-    settings.App.meiwaku = 1;
+    settings.app.meiwaku = 1;
     data.WriteList(kMeiwakuListFile, {"～無料", "－50%"});
     Check();
     EXPECT_EQ(state.CheckError, kCheckErrorNone) << ErrorDetails(state);
@@ -220,8 +220,8 @@ TEST_F(FilteringOnDovecot, SpamWordsMatchWhatCp932WritesAlike) {
 }
 
 TEST_F(FilteringOnDovecot, ReadMailFoldingAndSecretSenders) {
-  settings.App.Kidoku = 1;
-  settings.App.Naisyo = 0;
+  settings.app.Kidoku = 1;
+  settings.app.Naisyo = 0;
   data.WriteList(kSendToListFile, {"ml@lists.pelimo.test"});
   data.WriteList(kHimituListFile, {"SECRET@pelimo.test"});
   Check();

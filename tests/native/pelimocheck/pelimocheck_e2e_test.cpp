@@ -80,8 +80,8 @@ class PelimocheckOnDovecot : public testing::TwoAccountsOnDovecot {
     ASSERT_TRUE(fs::exists(Tool())) << "build the target pelimocheck first";
     data_ = MakeDataFolder(std::string("data-") +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    settings_.App.Kenmei = 1;
-    settings_.App.meiwakuSave2File = 1;
+    settings_.app.Kenmei = 1;
+    settings_.app.meiwakuSave2File = 1;
   }
 
   void SaveSettings() {

@@ -47,8 +47,8 @@ void TwoAccountsOnDovecot::SetUp() {
   bob.PassWord = "bob-pass";
   bob.MailPort = std::to_string(server_->pop3s);
   bob.SSL = 1;
-  settings_.App.TimeOut = 10;
-  settings_.App.meiwaku = 1;
+  settings_.app.TimeOut = 10;
+  settings_.app.meiwaku = 1;
 }
 
 std::string TwoAccountsOnDovecot::MakeDataFolder(const std::string& name) {

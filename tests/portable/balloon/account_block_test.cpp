@@ -120,7 +120,7 @@ TEST_F(AccountBlockTest, HiddenAndEmptyAccounts) {
 }
 
 TEST_F(AccountBlockTest, CountsOnly) {
-  settings.App.chkKensu = 1;
+  settings.app.chkKensu = 1;
   const std::string countLine =
       Z + Img(0) + Z + "<B><U>メールが、2 通届いています</U></B>" + Z + "<BR>";
   struct Case {
@@ -148,12 +148,12 @@ TEST_F(AccountBlockTest, CountsOnly) {
 
 // A phrase that once ended every cycle with a format error: shown as written, noted once.
 TEST_F(AccountBlockTest, AnUnusableCountPhraseIsShownLiterallyNotAnError) {
-  settings.App.chkKensu = 1;
-  settings.App.msgNonKenmei = "%s 通";
+  settings.app.chkKensu = 1;
+  settings.app.msgNonKenmei = "%s 通";
   const std::string block = Compose(1, {Single("a", "1")}, 1, 0, 0);
   EXPECT_NE(block.find("<B><U>%s 通</U></B>"), std::string::npos) << block;
   EXPECT_NE(state.CheckLog.find("件数の書式「%s 通」"), std::string::npos);
-  settings.App.msgNonKenmei = "%3d 通";
+  settings.app.msgNonKenmei = "%3d 通";
   EXPECT_NE(Compose(1, {Single("a", "1")}, 1, 0, 0).find("<B><U>  1 通</U></B>"),
             std::string::npos);
 }

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         Scenario{"NaisyoNoDisp 1, all secret, timer check: nothing to say",
                  [](Settings& s, CycleState& st) {
-                   s.App.NaisyoNoDisp = 1;
+                   s.app.NaisyoNoDisp = 1;
                    Mail(st, 2, 2);
                    st.AccountBlock[1].clear();
                    st.AccountBlock[3].clear();
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false, "", 2, false},
         Scenario{"NaisyoNoDisp 1, all secret, timer check with an error: the error shows",
                  [](Settings& s, CycleState& st) {
-                   s.App.NaisyoNoDisp = 1;
+                   s.app.NaisyoNoDisp = 1;
                    Mail(st, 2, 2);
                    st.AccountBlock[1].clear();
                    st.AccountBlock[3].clear();
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true, kErr1, 2, false},
         Scenario{"NaisyoNoDisp 1, all secret, double-click: the no-mail text",
                  [](Settings& s, CycleState& st) {
-                   s.App.NaisyoNoDisp = 1;
+                   s.app.NaisyoNoDisp = 1;
                    Mail(st, 1, 1);
                    st.AccountBlock[1].clear();
                    st.AccountBlock[3].clear();
@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                  true, kNoMail + "<BR>", 0, false},
         Scenario{"NaisyoNoDisp 1, all secret, start-up notice, nobody configured",
                  [](Settings& s, CycleState& st) {
-                   s.App.NaisyoNoDisp = 1;
-                   s.App.NoMailFukidasi = 1;
-                   for (auto& a : s.Accounts) a.ID = " ";
+                   s.app.NaisyoNoDisp = 1;
+                   s.app.NoMailFukidasi = 1;
+                   for (auto& a : s.accounts) a.ID = " ";
                    Mail(st, 1, 1);
                    st.AccountBlock[1].clear();
                    st.AccountBlock[3].clear();
@@ -125,15 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
                  true, "<BR>" + Z + " Pelimoの設定を行ってください" + Z + "<BR>", 0, false},
         Scenario{"NaisyoNoDisp 1, some secret: just the blocks",
                  [](Settings& s, CycleState& st) {
-                   s.App.NaisyoNoDisp = 1;
+                   s.app.NaisyoNoDisp = 1;
                    Mail(st, 3, 1);
                  },
                  true, kBlock1 + "<BR>" + kBlock3, 3, false},
         Scenario{"NaisyoNoDisp 2, only message secret: last header and made-up entry",
                  [](Settings& s, CycleState& st) {
-                   s.App.NaisyoNoDisp = 2;
-                   s.App.NaisyoNoDisp_Name = "A&B";
-                   s.App.NaisyoNoDisp_Subject = "<件名>";
+                   s.app.NaisyoNoDisp = 2;
+                   s.app.NaisyoNoDisp_Name = "A&B";
+                   s.app.NaisyoNoDisp_Subject = "<件名>";
                    Mail(st, 1, 1);
                    st.AccountBlock[1].clear();
                    st.AccountBlock[3].clear();
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1, false},
         Scenario{"NaisyoNoDisp 2 after listed mail: one entry for all secret mail",
                  [](Settings& s, CycleState& st) {
-                   s.App.NaisyoNoDisp = 2;
+                   s.app.NaisyoNoDisp = 2;
                    Mail(st, 5, 2);
                    st.AccountBlock[3].clear();
                  },
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                  5, false},
         Scenario{"NaisyoNoDisp of another value adds nothing",
                  [](Settings& s, CycleState& st) {
-                   s.App.NaisyoNoDisp = 3;
+                   s.app.NaisyoNoDisp = 3;
                    Mail(st, 2, 2);
                    st.AccountBlock[1].clear();
                    st.AccountBlock[3].clear();
@@ -162,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false, "", 2, false},
         Scenario{"counts only, one total: mailing-list mail counts",
                  [](Settings& s, CycleState& st) {
-                   s.App.chkKensu = 1;
-                   s.App.chkKensuALL = 1;
+                   s.app.chkKensu = 1;
+                   s.app.chkKensuALL = 1;
                    Mail(st, 7, 2);
                  },
                  true,
@@ -172,15 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
                  7, false},
         Scenario{"counts only, one total, all secret, timer check: no balloon",
                  [](Settings& s, CycleState& st) {
-                   s.App.chkKensu = 1;
-                   s.App.chkKensuALL = 1;
+                   s.app.chkKensu = 1;
+                   s.app.chkKensuALL = 1;
                    Mail(st, 2, 2);
                    st.StartupNoticePending = true;  // NoMailFukidasi 0: stays pending
                  },
                  false, "", 0, true},
         Scenario{"counts only per account, blocks blank, double-click: no-mail text",
                  [](Settings& s, CycleState& st) {
-                   s.App.chkKensu = 1;
+                   s.app.chkKensu = 1;
                    Mail(st, 2, 2);
                    st.AccountBlock[1].clear();
                    st.AccountBlock[3].clear();
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true, kNoMail + "<BR>", 0, false},
         Scenario{"counts only per account keeps the account blocks",
                  [](Settings& s, CycleState& st) {
-                   s.App.chkKensu = 1;
+                   s.app.chkKensu = 1;
                    Mail(st, 2, 0);
                  },
                  true, kBlock1 + "<BR>" + kBlock3, 2, false},
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         Scenario{"version notice with an empty phrase: only the spacing",
                  [](Settings& s, CycleState& st) {
-                   s.App.msgVerUp.clear();
+                   s.app.msgVerUp.clear();
                    Mail(st, 1, 0);
                    st.AccountBlock[3].clear();
                    st.NewVersionAvailable = true;
@@ -236,14 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
                  0, false},
         Scenario{"double-click, no account named: asks for the set-up",
                  [](Settings& s, CycleState& st) {
-                   for (auto& a : s.Accounts) a.ID.clear();
+                   for (auto& a : s.accounts) a.ID.clear();
                    st.ManualCheck = true;
                  },
                  true, "<BR>" + Z + " Pelimoの設定を行ってください" + Z + "<BR><BR>", 0, false},
         Scenario{"first check after start-up with NoMailFukidasi",
                  [](Settings& s, CycleState& st) {
-                   s.App.NoMailFukidasi = 1;
-                   s.App.msgNoMail = "<なし>&";
+                   s.app.NoMailFukidasi = 1;
+                   s.app.msgNoMail = "<なし>&";
                    st.StartupNoticePending = true;
                  },
                  true, "<BR>" + Z + " &lt;なし&gt;&&" + Z + "<BR><BR>", 0, false},
@@ -278,9 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BalloonTextErrors, AnUnusableCountPhraseStillGivesTheBalloon) {
   Settings settings;
-  settings.App.chkKensu = 1;
-  settings.App.chkKensuALL = 1;
-  settings.App.msgNonKenmei = "%d 通 %d";
+  settings.app.chkKensu = 1;
+  settings.app.chkKensuALL = 1;
+  settings.app.msgNonKenmei = "%d 通 %d";
   CycleState state;
   state.BalloonKind = 2;
   EXPECT_TRUE(ComposeBalloonText(state, settings));

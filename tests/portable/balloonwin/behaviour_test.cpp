@@ -11,8 +11,8 @@ using Lines = std::vector<std::string>;
 class BalloonBehaviourTest : public ::testing::Test {
  protected:
   BalloonBehaviourTest() {
-    settings.App.Sound = "C:\\s\\mail.mp3";
-    settings.App.Sound2 = "C:\\s\\none.wav";
+    settings.app.Sound = "C:\\s\\mail.mp3";
+    settings.app.Sound2 = "C:\\s\\none.wav";
     for (int i = 1; i <= kAccountCount; ++i) state.CurrentMessageIds[i] = "<id" + std::to_string(i) + ">";
   }
 
@@ -37,7 +37,7 @@ class BalloonBehaviourTest : public ::testing::Test {
 
 TEST_F(BalloonBehaviourTest, TickKeepsTheBalloonOnTheCharacterAndSetsTheWindowOrder) {
   for (int mostTopFukidasi : {0, 1}) {
-    settings.App.MostTopFukidasi = mostTopFukidasi;
+    settings.app.MostTopFukidasi = mostTopFukidasi;
     surface.order.clear();
     surface.bounds = {100, 5, 200, 150};
     Make().TimerTimer();
@@ -89,7 +89,7 @@ TEST_F(BalloonBehaviourTest, WheelScrollsBothWaysAndStopsTheAutomaticScrolling) 
 }
 
 TEST_F(BalloonBehaviourTest, SeeThroughBackgroundTurnsSolidUnderTheMouse) {
-  settings.App.Trans = 1;
+  settings.app.Trans = 1;
   surface.bounds = {100, 0, 200, 150};
   const int top = 770 - 150 - 125 + 2;
   const struct {
@@ -113,7 +113,7 @@ TEST_F(BalloonBehaviourTest, SeeThroughBackgroundTurnsSolidUnderTheMouse) {
     Make(c.kind).TimerTimer();
     EXPECT_EQ(surface.transparent, std::optional<bool>(c.transparent)) << c.kind << " " << c.cursor.x << "," << c.cursor.y;
   }
-  settings.App.Trans = 0;
+  settings.app.Trans = 0;
   surface.transparent.reset();
   Make(2).TimerTimer();
   EXPECT_FALSE(surface.transparent.has_value()) << "Trans 0 never touches the colour key";
@@ -121,7 +121,7 @@ TEST_F(BalloonBehaviourTest, SeeThroughBackgroundTurnsSolidUnderTheMouse) {
 
 TEST_F(BalloonBehaviourTest, ReminderTimeClosesTheBalloonWhateverItsDay) {
   schedule = {"07:00A    morning", "12:30C    lunch"};
-  settings.App.AlphaLevel = 40;
+  settings.app.AlphaLevel = 40;
   const struct {
     int Schedule;
     const char* time;
@@ -129,7 +129,7 @@ TEST_F(BalloonBehaviourTest, ReminderTimeClosesTheBalloonWhateverItsDay) {
   } cases[] = {{0, "12:30:00", true}, {0, "07:00:00", true}, {0, "12:30:01", false},
                {0, "12:29:59", false}, {1, "12:30:00", false}};
   for (const auto& c : cases) {
-    settings.App.Schedule = c.Schedule;
+    settings.app.Schedule = c.Schedule;
     desktop.time = c.time;
     surface = test::FakeSurface();
     audio.log.clear();
@@ -153,7 +153,7 @@ TEST_F(BalloonBehaviourTest, DisplayTimeOverAsksForAnotherCheckUnlessADoubleClic
   } cases[] = {{false, 0, true}, {false, 1, true}, {true, 0, true}, {true, 1, false}};
   for (const auto& c : cases) {
     state.DoubleClickCheck = c.doubleClick;
-    settings.App.DblTimeFG = c.dblTimeFG;
+    settings.app.DblTimeFG = c.dblTimeFG;
     audio.log.clear();
     surface = test::FakeSurface();
     BalloonBehaviour& b = Make();
@@ -236,9 +236,9 @@ TEST_F(BalloonBehaviourTest, ClickActions) {
     state = CycleState();
     for (int i = 1; i <= kAccountCount; ++i) state.CurrentMessageIds[i] = "<id" + std::to_string(i) + ">";
     state.RecheckRequested = true;
-    settings.App.LeftButton = c.left;
-    settings.App.RightButton = c.right;
-    settings.App.MailDialog = c.mailDialog;
+    settings.app.LeftButton = c.left;
+    settings.app.RightButton = c.right;
+    settings.app.MailDialog = c.mailDialog;
     settings.Account(1).MailerPath = "C:\\mail\\mua.exe";
     settings.Account(1).MailParam = "/a";
     settings.Account(2).MailerPath = "C:\\other\\b.exe";
@@ -262,15 +262,15 @@ TEST_F(BalloonBehaviourTest, ClickActions) {
     EXPECT_EQ(outside.opened, c.opened);
     EXPECT_EQ(state.BalloonDismissed, c.dismissed);
     EXPECT_EQ(state.SeenMessageIds == state.CurrentMessageIds, c.idsTaken);
-    EXPECT_EQ(settings.App.MailDialog, c.mailDialogAfter);
+    EXPECT_EQ(settings.app.MailDialog, c.mailDialogAfter);
     EXPECT_EQ(outside.saves, c.saves);
     EXPECT_EQ(surface.hidden, !c.asked.empty() || std::string(c.name).starts_with("no usable"));
   }
 }
 
 TEST_F(BalloonBehaviourTest, ClicksWaitOutAFade) {
-  settings.App.Anime = 1;
-  settings.App.LeftButton = 2;
+  settings.app.Anime = 1;
+  settings.app.LeftButton = 2;
   BalloonBehaviour& b = Make();
   int clicksDuringFade = 0;
   surface.onWait = [&] {
@@ -286,14 +286,14 @@ TEST_F(BalloonBehaviourTest, ClicksWaitOutAFade) {
 }
 
 TEST_F(BalloonBehaviourTest, FadeInAnnouncesAndFadesOnlyWhereTheSystemCan) {
-  settings.App.AlphaLevel = 30;
+  settings.app.AlphaLevel = 30;
   const struct {
     int anime;
     int generation;
     bool fades;
   } cases[] = {{1, 5, true}, {1, 4, false}, {0, 5, false}};
   for (const auto& c : cases) {
-    settings.App.Anime = c.anime;
+    settings.app.Anime = c.anime;
     desktop.generation = c.generation;
     surface = test::FakeSurface();
     audio.log.clear();

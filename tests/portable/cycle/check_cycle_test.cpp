@@ -21,8 +21,8 @@ TEST(CheckCycle, TimerCycleInOrder) {
   World w;
   w.SuspendAllBut({1, 3});
   w.mailbox[1] = {"m1"};
-  w.settings.App.MostTop = 0;
-  w.settings.App.AlphaLevel = 55;
+  w.settings.app.MostTop = 0;
+  w.settings.app.AlphaLevel = 55;
   w.cycle.MailTimerTimer();
 
   const Events expected = {
@@ -80,7 +80,7 @@ TEST(CheckCycle, EachPassStartsFromAClearSlate) {
 
 TEST(CheckCycle, StartMailCheckHoldsTimerChecksUntilTheFirstDoubleClick) {
   World w;
-  w.settings.App.StartMailCheck = 1;
+  w.settings.app.StartMailCheck = 1;
   w.cycle.MailTimerTimer();
   w.cycle.MailTimerTimer();
   EXPECT_TRUE(w.events.empty()) << "a held-back tick touched something";
@@ -113,8 +113,8 @@ TEST(CheckCycle, NotConnected) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     World w;
-    w.settings.App.NoSetuzoku = c.noSetuzoku;
-    w.settings.App.Setuzoku = c.setuzoku;
+    w.settings.app.NoSetuzoku = c.noSetuzoku;
+    w.settings.app.Setuzoku = c.setuzoku;
     w.connected = c.connected;
     w.mailbox[1] = {"m"};
     w.user = {UserAction::kLetItCloseItself, UserAction::kClick};
@@ -173,7 +173,7 @@ TEST(CheckCycle, RepeatStopsWhenAPassShowsNoBalloon) {
 TEST(CheckCycle, RepeatDoesNotRecheckStartMailCheck) {
   // Steps before the pass are not repeated: a repeat never stops at the StartMailCheck gate.
   World w;
-  w.settings.App.StartMailCheck = 1;
+  w.settings.app.StartMailCheck = 1;
   w.SuspendAllBut({1});
   w.mailbox[1] = {"m1"};
   w.user = {UserAction::kLetItCloseItself, UserAction::kLetItCloseItself};
@@ -241,7 +241,7 @@ TEST(CheckCycle, OncePerRunJobsWaitForAnErrorFreeCycle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     World w;
-    w.settings.App.PCTime = c.pcTime;
+    w.settings.app.PCTime = c.pcTime;
     w.state.ClockSyncPending = c.clockPending;
     w.state.UpdateCheckPending = c.updatePending;
     w.failWith[1] = c.checkError;
@@ -257,7 +257,7 @@ TEST(CheckCycle, OncePerRunJobsWaitForAnErrorFreeCycle) {
 
 TEST(CheckCycle, ClockSyncRunsOnceAfterTheFirstCleanCycle) {
   World w;
-  w.settings.App.PCTime = 1;
+  w.settings.app.PCTime = 1;
   w.state.ClockSyncPending = true;
   w.state.UpdateCheckPending = true;
   w.serverHasNewVersion = true;
@@ -336,7 +336,7 @@ TEST(CheckCycle, DoubleClickFlagsDuringTheCheck) {
 
 TEST(CheckCycle, ErrorMidCycleReachesTheHandlerWithTheStateRearmed) {
   World w;
-  w.settings.App.StartMailCheck = 1;
+  w.settings.app.StartMailCheck = 1;
   w.mailbox[1] = {"m"};
   w.state.BalloonDismissed = true;
   w.duringCheck[2] = [&] {
@@ -382,8 +382,8 @@ TEST(CheckCycle, ErrorWithAMenuDialogOpenLeavesTheTimerOff) {
 // format error; now the balloon comes, showing that form as written.
 TEST(CheckCycle, AnUnusableCountPhraseStillShowsTheBalloon) {
   World w;
-  w.settings.App.chkKensu = 1;
-  w.settings.App.msgNonKenmei = "%s";
+  w.settings.app.chkKensu = 1;
+  w.settings.app.msgNonKenmei = "%s";
   w.mailbox[3] = {"m"};
   w.user = {UserAction::kClick};
   w.cycle.MailTimerTimer();
@@ -497,8 +497,8 @@ TEST(CheckCycle, ShowDialogContract) {
   };
   for (const auto& c : cases) {
     World w;
-    w.settings.App.MostTop = c.mostTop;
-    w.settings.App.AlphaLevel = c.alpha;
+    w.settings.app.MostTop = c.mostTop;
+    w.settings.app.AlphaLevel = c.alpha;
     w.state.ManualCheck = true;
     w.cycle.ShowDialog();
     EXPECT_EQ(w.events, (Events{"timer off", "balloon", c.order, c.opacity}));

@@ -102,8 +102,8 @@ TEST(CycleWithSessions, AFailingAccountIsReportedAndTheNextOneIsChecked) {
 TEST(CycleWithSessions, ASpamCopyThatCannotBeWrittenGoesToTheErrorHandler) {
   CycleWorld w;
   w.settings.Account(1).SSL = 1;
-  w.settings.App.meiwaku = 1;
-  w.settings.App.meiwakuSave2File = 1;
+  w.settings.app.meiwaku = 1;
+  w.settings.app.meiwakuSave2File = 1;
   w.data.WriteList(kMeiwakuListFile, {"Sale"});
   std::ofstream(w.data.native() / kSpamFolderName) << "a file, not a folder";
   const MailboxScript mailbox(Kind::kSsl, {MakeMail("a@x", "Sale", "s@x")}, false);

@@ -116,8 +116,8 @@ TEST(Filtering, SpamIsDeletedAndOptionallyKept) {
   for (const SpamCase& c : SpamCases()) {
     SCOPED_TRACE(c.name);
     SessionWorld w;
-    w.settings.App.meiwaku = c.meiwaku;
-    w.settings.App.meiwakuSave2File = c.save;
+    w.settings.app.meiwaku = c.meiwaku;
+    w.settings.app.meiwakuSave2File = c.save;
     w.settings.Account(1).ID = c.accountId;
     w.data.WriteList(kMeiwakuListFile, c.spamList);
     const MailboxScript mailbox(Kind::kPlain, c.mails, false);
@@ -154,8 +154,8 @@ TEST(Filtering, SpamIsDeletedAndOptionallyKept) {
 
 TEST(Filtering, TheCopyIsCompleteBeforeTheDeletionIsSent) {
   SessionWorld w;
-  w.settings.App.meiwaku = 1;
-  w.settings.App.meiwakuSave2File = 1;
+  w.settings.app.meiwaku = 1;
+  w.settings.app.meiwakuSave2File = 1;
   w.data.WriteList(kMeiwakuListFile, {"Sale"});
   const MailboxScript mailbox(Kind::kPlain, {MakeMail("a@x", "Sale", "a@x")}, false);
   w.Serve(mailbox.Build([&](pop3::Script& s) {
@@ -205,8 +205,8 @@ TEST(Filtering, SpamThatCannotBeRetrievedWholeIsNeitherKeptNorDeleted) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SessionWorld w;
-    w.settings.App.meiwaku = 1;
-    w.settings.App.meiwakuSave2File = 1;
+    w.settings.app.meiwaku = 1;
+    w.settings.app.meiwakuSave2File = 1;
     w.data.WriteList(kMeiwakuListFile, {"Sale"});
     w.Serve(
         MailboxScript(Kind::kPlain, {spam, other}, false).Build(c.retr, c.quit));
@@ -241,8 +241,8 @@ TEST(Filtering, SpamCopiesWithTheSameNameAreAllKept) {
 
 TEST(Filtering, ACopyThatCannotBeWrittenStopsTheCheckBeforeTheDeletion) {
   SessionWorld w;
-  w.settings.App.meiwaku = 1;
-  w.settings.App.meiwakuSave2File = 1;
+  w.settings.app.meiwaku = 1;
+  w.settings.app.meiwakuSave2File = 1;
   w.data.WriteList(kMeiwakuListFile, {"Sale"});
   // A file where the folder should be: the folder cannot be made.
   std::ofstream(w.data.native() / kSpamFolderName) << "in the way";
@@ -262,7 +262,7 @@ TEST(Filtering, ReadMailIsLeftOutOnlyWithKidokuAndStillCountsAsPresent) {
                                    MakeMail("d@x", "new", "r4@x")};
   for (const int kidoku : {0, 1}) {
     SessionWorld w;
-    w.settings.App.Kidoku = kidoku;
+    w.settings.app.Kidoku = kidoku;
     w.Serve(MailboxScript(Kind::kPlain, mails, false).Build());
     w.Check();
     EXPECT_EQ(w.Transcript(), w.expected);
@@ -315,7 +315,7 @@ TEST(Filtering, MailingListsAndSecretSendersReachTheCounts) {
   SessionWorld w;
   w.data.WriteList(kSendToListFile, {"ml@lists.example"});
   w.data.WriteList(kHimituListFile, {"Secret@Example.jp"});
-  w.settings.App.Naisyo = 0;
+  w.settings.app.Naisyo = 0;
   const std::vector<Mail> mails = {
       MakeMail("a@x", "list 1", "l1@x", "Reply-To: ml@lists.example\n"),
       MakeMail("secret@example.jp", "hidden", "h@x"),
@@ -352,9 +352,9 @@ TEST(Filtering, PipelinedHeaderFetchesLeaveTheSameTraces) {
   auto run = [&](Kind kind, bool pipelining) {
     SessionWorld w;
     if (kind == Kind::kSsl) w.settings.Account(1).SSL = 1;
-    w.settings.App.meiwaku = 1;
-    w.settings.App.meiwakuSave2File = 1;
-    w.settings.App.Kidoku = 1;
+    w.settings.app.meiwaku = 1;
+    w.settings.app.meiwakuSave2File = 1;
+    w.settings.app.Kidoku = 1;
     w.data.WriteList(kMeiwakuListFile, {"Sale"});
     const MailboxScript mailbox(kind, mails, pipelining);
     w.Serve(mailbox.Build([&](pop3::Script& s) {

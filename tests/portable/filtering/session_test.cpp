@@ -375,7 +375,7 @@ TEST(AccountSession, ConnectsToTheAccountsPortWithItsTlsChoices) {
     a.SSL = c.ssl;
     a.MailPort = c.port;
     a.SSLVerify = c.sslVerify;
-    w.settings.App.TimeOut = c.timeOut;
+    w.settings.app.TimeOut = c.timeOut;
     w.connector.AddFailure(kRefused);
     w.connector.AddFailure(kRefused);
     w.connector.AddFailure(kRefused);

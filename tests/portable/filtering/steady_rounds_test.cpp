@@ -109,7 +109,7 @@ Traces FreshTraces(Kind kind, const std::vector<Mail>& mails, bool spamList) {
   SessionWorld fresh;
   if (kind == Kind::kSsl) fresh.settings.Account(1).SSL = 1;
   if (spamList) {
-    fresh.settings.App.meiwaku = 1;
+    fresh.settings.app.meiwaku = 1;
     fresh.data.WriteList(kMeiwakuListFile, {"nobody@spam.example"});
   }
   fresh.Serve(MailboxScript(kind, mails, false).Build());
@@ -156,7 +156,7 @@ TEST(SteadyRounds, LaterChecksSendWhatTheyKnowTogether) {
     SessionWorld w;
     if (c.kind == Kind::kSsl) w.settings.Account(1).SSL = 1;
     if (c.spamList) {
-      w.settings.App.meiwaku = 1;
+      w.settings.app.meiwaku = 1;
       w.data.WriteList(kMeiwakuListFile, {"nobody@spam.example"});
     }
     AccountSession session = RememberingSession(w);

@@ -114,8 +114,8 @@ TEST(CheckRun, AnErrorNobodyExpectsEndsTheCycleWithoutBalloon) {
 
 TEST(CheckRun, StartMailCheckHoldsATimerCheckButNotADoubleClick) {
   RunWorld w;
-  w.settings.App.StartMailCheck = 1;
-  for (auto& a : w.settings.Accounts) a.Siyou = 1;
+  w.settings.app.StartMailCheck = 1;
+  for (auto& a : w.settings.accounts) a.Siyou = 1;
 
   const RunOutcome timer = w.Run(false);
   EXPECT_FALSE(timer.ran);

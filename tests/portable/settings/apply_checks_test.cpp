@@ -26,8 +26,8 @@ class FakeEnvironment : public ApplyEnvironment {
 // A draft that passes every check: all accounts blank, a wave file for mail.
 SettingsDraft PassingDraft() {
   SettingsDraft draft = DraftFromSettings(Settings{}, {});
-  draft.values.App.Sound = "C:\\Windows\\Media\\notify.wav";
-  draft.values.App.Sound2 = "C:\\Windows\\Media\\chimes.wav";
+  draft.values.app.Sound = "C:\\Windows\\Media\\notify.wav";
+  draft.values.app.Sound2 = "C:\\Windows\\Media\\chimes.wav";
   return draft;
 }
 
@@ -59,27 +59,27 @@ struct CheckCase {
 TEST(ApplyChecks, EveryCheckWithItsMessagePageTabAndFocus) {
   const std::vector<CheckCase> cases = {
       {"all blank passes", [](SettingsDraft&, FakeEnvironment&) {}, std::nullopt},
-      {"sound: empty path", [](SettingsDraft& d, FakeEnvironment&) { d.values.App.Sound = ""; },
+      {"sound: empty path", [](SettingsDraft& d, FakeEnvironment&) { d.values.app.Sound = ""; },
        CheckFailure{kSoundMessage, "Music", 0, "edtMusicPath"}},
       {"sound: missing mp3",
-       [](SettingsDraft& d, FakeEnvironment&) { d.values.App.Sound = "C:\\x.mp3"; },
+       [](SettingsDraft& d, FakeEnvironment&) { d.values.app.Sound = "C:\\x.mp3"; },
        CheckFailure{kSoundMessage, "Music", 0, "edtMusicPath"}},
       {"sound: existing mp3 passes",
-       [](SettingsDraft& d, FakeEnvironment&) { d.values.App.Sound = "C:\\Sounds\\ring.mp3"; },
+       [](SettingsDraft& d, FakeEnvironment&) { d.values.app.Sound = "C:\\Sounds\\ring.mp3"; },
        std::nullopt},
       {"sound: a missing .WaV is not looked for",
-       [](SettingsDraft& d, FakeEnvironment&) { d.values.App.Sound = "D:\\gone.WaV"; },
+       [](SettingsDraft& d, FakeEnvironment&) { d.values.app.Sound = "D:\\gone.WaV"; },
        std::nullopt},
       {"sound: a dot in the folder is no extension",
-       [](SettingsDraft& d, FakeEnvironment&) { d.values.App.Sound = "C:\\a.wav\\ring"; },
+       [](SettingsDraft& d, FakeEnvironment&) { d.values.app.Sound = "C:\\a.wav\\ring"; },
        CheckFailure{kSoundMessage, "Music", 0, "edtMusicPath"}},
       {"sound 2: missing file",
-       [](SettingsDraft& d, FakeEnvironment&) { d.values.App.Sound2 = "C:\\y.mid"; },
+       [](SettingsDraft& d, FakeEnvironment&) { d.values.app.Sound2 = "C:\\y.mid"; },
        CheckFailure{kSoundMessage, "Music", 0, "edtMusicPath2"}},
       {"sound 1 is checked before sound 2",
        [](SettingsDraft& d, FakeEnvironment&) {
-         d.values.App.Sound = "C:\\x.mid";
-         d.values.App.Sound2 = "C:\\y.mid";
+         d.values.app.Sound = "C:\\x.mid";
+         d.values.app.Sound2 = "C:\\y.mid";
        },
        CheckFailure{kSoundMessage, "Music", 0, "edtMusicPath"}},
       {"identifier missing on tab 3",
@@ -144,12 +144,12 @@ TEST(ApplyChecks, EveryCheckWithItsMessagePageTabAndFocus) {
                     "て下さい。",
                     "Account", 5, "edtUserNM_5"}},
       {"settings password missing",
-       [](SettingsDraft& d, FakeEnvironment&) { d.values.App.OpenPassWord_FG = 1; },
+       [](SettingsDraft& d, FakeEnvironment&) { d.values.app.OpenPassWord_FG = 1; },
        CheckFailure{"パスワードを入力して下さい", "pass", 0, "edtPassYokyu"}},
       {"settings password of one space passes",
        [](SettingsDraft& d, FakeEnvironment&) {
-         d.values.App.OpenPassWord_FG = 1;
-         d.values.App.OpenPassWord = " ";
+         d.values.app.OpenPassWord_FG = 1;
+         d.values.app.OpenPassWord = " ";
        },
        std::nullopt},
       {"the same mailbox twice: the first tab of the pair",
@@ -197,14 +197,14 @@ TEST(ApplyChecks, EveryCheckWithItsMessagePageTabAndFocus) {
       {"secret-mail entry needs its three parts",
        [](SettingsDraft& d, FakeEnvironment&) {
          d.naisyoNoDispChoice = 2;
-         d.values.App.NaisyoNoDisp_Address = "";
+         d.values.app.NaisyoNoDisp_Address = "";
        },
        CheckFailure{"代替送信者名　または　代替アドレス　または　代替件名　を入力して下さい。",
                     "himitu", 0, ""}},
       {"secret-mail subject of one space passes",
        [](SettingsDraft& d, FakeEnvironment&) {
          d.naisyoNoDispChoice = 2;
-         d.values.App.NaisyoNoDisp_Subject = " ";
+         d.values.app.NaisyoNoDisp_Subject = " ";
        },
        std::nullopt},
       {"proxy port that is no number",
@@ -221,7 +221,7 @@ TEST(ApplyChecks, EveryCheckWithItsMessagePageTabAndFocus) {
                     "保存できません。\rその文字を取り除くか、別の文字に置き換えてください。",
                     "Account", 2, "edtPassWord_2"}},
       {"a sound path without a Shift_JIS form",
-       [](SettingsDraft& d, FakeEnvironment&) { d.values.App.Sound = "C:\\\U0001F600.wav"; },
+       [](SettingsDraft& d, FakeEnvironment&) { d.values.app.Sound = "C:\\\U0001F600.wav"; },
        CheckFailure{"「着信音（メールあり）」に Shift_JIS で表せない文字「😀」(U+01F600)が含まれているため、"
                     "保存できません。\rその文字を取り除くか、別の文字に置き換えてください。",
                     "Music", 0, "edtMusicPath"}},
@@ -248,17 +248,17 @@ TEST(ApplyChecks, EveryCheckWithItsMessagePageTabAndFocus) {
 
 TEST(ApplyChecks, AnEmptySecondSoundTakesTheFirst) {
   SettingsDraft draft = PassingDraft();
-  draft.values.App.Sound2 = " ";
+  draft.values.app.Sound2 = " ";
   FakeEnvironment environment;
   Settings model;
   EXPECT_EQ(ApplyChecks(draft, model, environment), std::nullopt);
-  EXPECT_EQ(draft.values.App.Sound2, "C:\\Windows\\Media\\notify.wav");
+  EXPECT_EQ(draft.values.app.Sound2, "C:\\Windows\\Media\\notify.wav");
 }
 
 TEST(ApplyChecks, AnEmptyPortReachesTheModelEvenWhenALaterCheckFails) {
   SettingsDraft draft = PassingDraft();
   draft.values.Account(3).MailPort = "";
-  draft.values.App.OpenPassWord_FG = 1;  // fails later
+  draft.values.app.OpenPassWord_FG = 1;  // fails later
   Settings model;
   model.Account(3).MailPort = "";
   model.Account(4).MailPort = "";  // only the empty fields count, not the model

@@ -17,14 +17,14 @@ TEST(SettingsDraft, ControlsShowOnlyTheLowestBitAndStoreOneOrZero) {
   settings.Account(2).Siyou = 2;
   settings.Account(3).Siyou = 3;
   settings.Account(1).SSL = 5;
-  settings.App.Kidoku = 6;
-  settings.App.MostTop = 7;
+  settings.app.Kidoku = 6;
+  settings.app.MostTop = 7;
   SettingsDraft draft = DraftFromSettings(settings, {});
   EXPECT_EQ(draft.values.Account(2).Siyou, 0);
   EXPECT_EQ(draft.values.Account(3).Siyou, 1);
   EXPECT_EQ(draft.values.Account(1).SSL, 1);
-  EXPECT_EQ(draft.values.App.Kidoku, 0);
-  EXPECT_EQ(draft.values.App.MostTop, 1);
+  EXPECT_EQ(draft.values.app.Kidoku, 0);
+  EXPECT_EQ(draft.values.app.MostTop, 1);
   const Settings stored = StoreDraft(draft, settings, SamePath);
   EXPECT_EQ(stored.Account(2).Siyou, 0);
   EXPECT_EQ(stored.Account(3).Siyou, 1);
@@ -32,34 +32,34 @@ TEST(SettingsDraft, ControlsShowOnlyTheLowestBitAndStoreOneOrZero) {
 
 TEST(SettingsDraft, ChoicesWithNothingSelectedKeepTheStoredValue) {
   Settings settings;
-  settings.App.NaisyoNoDisp = 3;
-  settings.App.Naisyo = 4;
+  settings.app.NaisyoNoDisp = 3;
+  settings.app.Naisyo = 4;
   SettingsDraft draft = DraftFromSettings(settings, {});
   EXPECT_EQ(draft.naisyoNoDispChoice, std::nullopt);
   EXPECT_EQ(draft.naisyoChoice, 1);
   Settings stored = StoreDraft(draft, settings, SamePath);
-  EXPECT_EQ(stored.App.NaisyoNoDisp, 3);
-  EXPECT_EQ(stored.App.Naisyo, 1);
+  EXPECT_EQ(stored.app.NaisyoNoDisp, 3);
+  EXPECT_EQ(stored.app.Naisyo, 1);
 
   draft.naisyoNoDispChoice = 2;
   draft.naisyoChoice = 0;
   stored = StoreDraft(draft, settings, SamePath);
-  EXPECT_EQ(stored.App.NaisyoNoDisp, 2);
-  EXPECT_EQ(stored.App.Naisyo, 0);
+  EXPECT_EQ(stored.app.NaisyoNoDisp, 2);
+  EXPECT_EQ(stored.app.Naisyo, 0);
 }
 
 TEST(SettingsDraft, FontListSelectsTheInstalledSpellingOrFallsBack) {
   Settings settings;
-  settings.App.FontName = "meiryo ui";
+  settings.app.FontName = "meiryo ui";
   const std::vector<std::string> fonts = {"Arial", "Meiryo UI", "ＭＳ ゴシック"};
   SettingsDraft draft = DraftFromSettings(settings, fonts);
   EXPECT_EQ(draft.selectedFont, "Meiryo UI");
-  EXPECT_EQ(StoreDraft(draft, settings, SamePath).App.FontName, "Meiryo UI");
+  EXPECT_EQ(StoreDraft(draft, settings, SamePath).app.FontName, "Meiryo UI");
 
-  settings.App.FontName = "Not Installed";
+  settings.app.FontName = "Not Installed";
   draft = DraftFromSettings(settings, fonts);
   EXPECT_EQ(draft.selectedFont, std::nullopt);
-  EXPECT_EQ(StoreDraft(draft, settings, SamePath).App.FontName, "ＭＳ ゴシック");
+  EXPECT_EQ(StoreDraft(draft, settings, SamePath).app.FontName, "ＭＳ ゴシック");
 }
 
 TEST(SettingsDraft, StoreConvertsTheTypedNumbers) {
@@ -88,45 +88,45 @@ TEST(SettingsDraft, StoreConvertsTheTypedNumbers) {
     const Settings stored = StoreDraft(draft, model, SamePath);
     EXPECT_EQ(stored.Account(4).MailPort, c.storedPort);
     EXPECT_EQ(draft.values.Account(4).MailPort, c.storedPort);  // the field shows it too
-    EXPECT_EQ(stored.App.DblTime, c.storedDblTime);
-    EXPECT_EQ(stored.App.Port, c.storedProxyPort);
+    EXPECT_EQ(stored.app.DblTime, c.storedDblTime);
+    EXPECT_EQ(stored.app.Port, c.storedProxyPort);
   }
 }
 
 TEST(SettingsDraft, ProxyPortZeroShowsAnEmptyField) {
   Settings model;
   EXPECT_EQ(DraftFromSettings(model, {}).proxyPortText, "");
-  model.App.Port = 3128;
+  model.app.Port = 3128;
   EXPECT_EQ(DraftFromSettings(model, {}).proxyPortText, "3128");
 }
 
 TEST(SettingsDraft, SoundPathsTakeTheirShortFormAndOtherFieldsStay) {
   Settings model;
-  model.App.GazouPath = "C:\\pics\\me.bmp";
-  model.App.Left = 300;
+  model.app.GazouPath = "C:\\pics\\me.bmp";
+  model.app.Left = 300;
   SettingsDraft draft = DraftFromSettings(model, {});
-  draft.values.App.Sound = "C:\\Windows\\Media\\gone.wav";
-  draft.values.App.Sound2 = "C:\\Program Files\\ring.wav";
-  draft.values.App.GazouPath = "edited by nobody";
+  draft.values.app.Sound = "C:\\Windows\\Media\\gone.wav";
+  draft.values.app.Sound2 = "C:\\Program Files\\ring.wav";
+  draft.values.app.GazouPath = "edited by nobody";
   const Settings stored = StoreDraft(draft, model, [](const std::string& path) {
     return path == "C:\\Program Files\\ring.wav" ? std::string("C:\\PROGRA~1\\ring.wav") : "";
   });
-  EXPECT_EQ(stored.App.Sound, "");
-  EXPECT_EQ(stored.App.Sound2, "C:\\PROGRA~1\\ring.wav");
-  EXPECT_EQ(stored.App.GazouPath, "C:\\pics\\me.bmp");
-  EXPECT_EQ(stored.App.Left, 300);
-  EXPECT_EQ(StoreDraft(draft, model, NoShortForm).App.Sound2, "");
+  EXPECT_EQ(stored.app.Sound, "");
+  EXPECT_EQ(stored.app.Sound2, "C:\\PROGRA~1\\ring.wav");
+  EXPECT_EQ(stored.app.GazouPath, "C:\\pics\\me.bmp");
+  EXPECT_EQ(stored.app.Left, 300);
+  EXPECT_EQ(StoreDraft(draft, model, NoShortForm).app.Sound2, "");
 }
 
 TEST(SettingsDraft, UnchangedDraftStoresTheSettingsItCameFrom) {
   Settings model;
   model.Account(2) = {"仕事", 1, "pop.example.jp", "taro", "pw", "C:\\m.exe", "/n", "995", 1, 0, 0};
-  model.App.Port = 8080;
-  model.App.FontName = "Meiryo";
-  model.App.DblTime = 12;
-  model.App.NaisyoNoDisp = 2;
-  model.App.Sound = "C:\\s.wav";
-  model.App.Sound2 = "C:\\t.wav";
+  model.app.Port = 8080;
+  model.app.FontName = "Meiryo";
+  model.app.DblTime = 12;
+  model.app.NaisyoNoDisp = 2;
+  model.app.Sound = "C:\\s.wav";
+  model.app.Sound2 = "C:\\t.wav";
   SettingsDraft draft = DraftFromSettings(model, {"Meiryo"});
   EXPECT_EQ(StoreDraft(draft, model, SamePath), model);
 }

@@ -160,7 +160,7 @@ class SettingsFileTest : public ::testing::Test {
     return Load(result);
   }
   SettingsSaveResult Save(const Settings& s) {
-    return Ini_Write(IniPath(), s, s.App.Left, dir.path());
+    return Ini_Write(IniPath(), s, s.app.Left, dir.path());
   }
 
   TempFolder dir;
@@ -215,7 +215,7 @@ Settings EveryFieldChanged() {
     a.SSL = 1;
     a.SSL_LV = 0;
   }
-  AppSettings& p = s.App;
+  AppSettings& p = s.app;
   p.Kankaku = 12;
   p.WaitTime = 30;
   p.StartMailCheck = 1;
@@ -274,7 +274,7 @@ Settings EveryFieldChanged() {
 TEST_F(SettingsFileTest, EveryFieldSurvivesASaveAndALoad) {
   const Settings original = EveryFieldChanged();
   ASSERT_NE(original, Settings());
-  system.existing = {original.App.GazouPath, original.App.Sound, original.App.Sound2};
+  system.existing = {original.app.GazouPath, original.app.Sound, original.app.Sound2};
   system.monitors = 2;
   ASSERT_TRUE(Save(original).ok());
   SettingsLoadResult result;
@@ -298,22 +298,22 @@ TEST_F(SettingsFileTest, PasswordsOfAnyLengthSurviveASaveAndALoad) {
     std::string password;
     for (std::size_t i = 0; i < length; ++i) password += static_cast<char>('!' + i % 90);
     s.Account(2).PassWord = password;
-    s.App.OpenPassWord = password + "\xE3\x81\x82";  // あ, two bytes in the file
+    s.app.OpenPassWord = password + "\xE3\x81\x82";  // あ, two bytes in the file
     ASSERT_TRUE(Save(s).ok());
     const Settings loaded = Load();
     EXPECT_EQ(loaded.Account(2).PassWord, password) << length;
-    EXPECT_EQ(loaded.App.OpenPassWord, s.App.OpenPassWord) << length;
+    EXPECT_EQ(loaded.app.OpenPassWord, s.app.OpenPassWord) << length;
   }
-  s.App.msgNoMail = std::string(3000, 'x');
+  s.app.msgNoMail = std::string(3000, 'x');
   ASSERT_TRUE(Save(s).ok());
-  EXPECT_EQ(Load().App.msgNoMail.size(), kMaxProfileValueBytes);
+  EXPECT_EQ(Load().app.msgNoMail.size(), kMaxProfileValueBytes);
 }
 
 TEST_F(SettingsFileTest, SaveWritesTheWindowsPositionNotTheLeftLastRead) {
   Settings s = Load();
-  s.App.Left = 10;
+  s.app.Left = 10;
   ASSERT_TRUE(Ini_Write(IniPath(), s, 777, dir.path()).ok());
-  EXPECT_EQ(Load().App.Left, 777);
+  EXPECT_EQ(Load().app.Left, 777);
 }
 
 TEST_F(SettingsFileTest, SaveKeepsForeignContentAndReplacesKeysInPlace) {
@@ -321,7 +321,7 @@ TEST_F(SettingsFileTest, SaveKeepsForeignContentAndReplacesKeysInPlace) {
             "[UserData]\r\nkankaku=9\r\nLeft=0\r\nVersion=178\r\nMyOwnKey=kept\r\n\r\n"
             "[Elsewhere]\r\nKankaku=1\r\n");
   Settings s = Load();
-  s.App.Kankaku = 3;
+  s.app.Kankaku = 3;
   ASSERT_TRUE(Save(s).ok());
   const std::string bytes = dir.Read("Pelm.ini");
   EXPECT_EQ(bytes.rfind("[UserData]\r\nkankaku=3\r\nLeft=0\r\nVersion=178\r\nMyOwnKey=kept\r\nID=\r\n",
@@ -366,16 +366,16 @@ TEST_F(SettingsFileTest, UnusableValuesReadAsTheKeysDefault) {
       "msgVerUp=\r\n"
       "MailerPath=\r\n",
       &result);
-  EXPECT_EQ(s.App.Kankaku, 10);
+  EXPECT_EQ(s.app.Kankaku, 10);
   EXPECT_EQ(result.mailTimerIntervalMs, 600000);
-  EXPECT_EQ(s.App.Port, 8080);
-  EXPECT_EQ(s.App.TimeOut, 30);
-  EXPECT_EQ(s.App.DblTime, 60);
-  EXPECT_EQ(s.App.WaitTime, 7);
-  EXPECT_EQ(s.App.ForeColor, 0x000000u);
-  EXPECT_EQ(s.App.BackColor, 0x0000FFu);
-  EXPECT_EQ(s.App.msgNoMail, "  届いていません  ");
-  EXPECT_EQ(s.App.msgVerUp, "");  // present but empty is not the default
+  EXPECT_EQ(s.app.Port, 8080);
+  EXPECT_EQ(s.app.TimeOut, 30);
+  EXPECT_EQ(s.app.DblTime, 60);
+  EXPECT_EQ(s.app.WaitTime, 7);
+  EXPECT_EQ(s.app.ForeColor, 0x000000u);
+  EXPECT_EQ(s.app.BackColor, 0x0000FFu);
+  EXPECT_EQ(s.app.msgNoMail, "  届いていません  ");
+  EXPECT_EQ(s.app.msgVerUp, "");  // present but empty is not the default
   EXPECT_EQ(s.Account(1).MailerPath, "");
   EXPECT_EQ(system.mailerQueries, 0);
   ASSERT_EQ(result.warnings.size(), 1u);
@@ -386,7 +386,7 @@ TEST_F(SettingsFileTest, UnusableValuesReadAsTheKeysDefault) {
 TEST_F(SettingsFileTest, BadColourInBackColorFallsBackToItsOwnDefault) {
   SettingsLoadResult result;
   const Settings s = LoadFile("[UserData]\r\nLeft=0\r\nVersion=178\r\nBackColor=\r\n", &result);
-  EXPECT_EQ(s.App.BackColor, 0x00C1FFFFu);
+  EXPECT_EQ(s.app.BackColor, 0x00C1FFFFu);
   EXPECT_EQ(result.warnings.size(), 1u);
 }
 
@@ -407,7 +407,7 @@ TEST_F(SettingsFileTest, StoredLeftOf32767IsBroughtOnScreenOnlyWithOneMonitor) {
   for (const auto& c : cases) {
     system.monitors = c.monitors;
     const Settings s = LoadFile("[UserData]\r\nVersion=178\r\nLeft=" + std::string(c.stored));
-    EXPECT_EQ(s.App.Left, c.left) << c.stored << " with " << c.monitors;
+    EXPECT_EQ(s.app.Left, c.left) << c.stored << " with " << c.monitors;
   }
 }
 
@@ -436,9 +436,9 @@ TEST_F(SettingsFileTest, PictureAndSoundsFallBackToFilesThatExist) {
     system.existing = c.existing;
     const Settings s = LoadFile("[UserData]\r\nLeft=0\r\nVersion=178\r\nGazouPath=" + c.gazou +
                                 "\r\nSound=" + c.sound + "\r\nSound2=" + c.sound2 + "\r\n");
-    EXPECT_EQ(s.App.GazouPath, c.wantGazou) << c.name;
-    EXPECT_EQ(s.App.Sound, c.wantSound) << c.name;
-    EXPECT_EQ(s.App.Sound2, c.wantSound2) << c.name;
+    EXPECT_EQ(s.app.GazouPath, c.wantGazou) << c.name;
+    EXPECT_EQ(s.app.Sound, c.wantSound) << c.name;
+    EXPECT_EQ(s.app.Sound2, c.wantSound2) << c.name;
   }
 }
 
@@ -448,8 +448,8 @@ TEST_F(SettingsFileTest, NoSystemSoundsWithoutAWindowsFolder) {
   SystemFolders folders = Folders();
   folders.WindowsFolder.clear();
   Ini_Read(IniPath(), true, s, folders, system);
-  EXPECT_EQ(s.App.Sound, "");
-  EXPECT_EQ(s.App.Sound2, "");
+  EXPECT_EQ(s.app.Sound, "");
+  EXPECT_EQ(s.app.Sound2, "");
 }
 
 TEST_F(SettingsFileTest, OpacityFollowsAlphaLevel) {
@@ -490,12 +490,12 @@ TEST_F(SettingsFileTest, WhollyScrambledFileIsConvertedOnce) {
   dir.Write("Pelm.ini", XorWholeSettingsFile(plain));
 
   // Without conversion nothing of it is readable.
-  EXPECT_EQ(Load(nullptr, false).App.Kankaku, 5);
+  EXPECT_EQ(Load(nullptr, false).app.Kankaku, 5);
   EXPECT_EQ(dir.Read("Pelm.ini"), XorWholeSettingsFile(plain));
 
   const Settings s = Load();
-  EXPECT_EQ(s.App.Kankaku, 7);
-  EXPECT_EQ(s.App.Left, 5);
+  EXPECT_EQ(s.app.Kankaku, 7);
+  EXPECT_EQ(s.app.Left, 5);
   // Only the whole-file step ran: the password is still in its one-byte form.
   EXPECT_EQ(dir.Read("Pelm.ini"), plain);
   EXPECT_EQ(s.Account(1).PassWord, Encode("pw"));
@@ -507,7 +507,7 @@ TEST_F(SettingsFileTest, WhollyScrambledFileIsConvertedOnce) {
 TEST_F(SettingsFileTest, FileWithoutLeftCountsAsWhollyScrambled) {
   const std::string file = "[UserData]\r\nKankaku=7\r\n";
   dir.Write("Pelm.ini", file);
-  EXPECT_EQ(Load().App.Kankaku, 5);
+  EXPECT_EQ(Load().app.Kankaku, 5);
   EXPECT_EQ(dir.Read("Pelm.ini"), XorWholeSettingsFile(file));
 }
 
@@ -519,7 +519,7 @@ TEST_F(SettingsFileTest, OneBytePasswordsAreConvertedOnceAndStoredScrambled) {
   EXPECT_EQ(first.Account(1).PassWord, "secret");
   EXPECT_EQ(first.Account(3).PassWord, "<abc>");
   EXPECT_EQ(first.Account(4).PassWord, "");
-  EXPECT_EQ(first.App.OpenPassWord, "open");  // never had the one-byte form
+  EXPECT_EQ(first.app.OpenPassWord, "open");  // never had the one-byte form
 
   const std::string converted = dir.Read("Pelm.ini");
   const ProfileDocument doc(converted);
@@ -555,16 +555,16 @@ TEST_F(SettingsFileTest, AUtf8FileWithAByteOrderMarkIsReadAsText) {
   Settings s = Load(&result);
   EXPECT_TRUE(result.warnings.empty());
   EXPECT_EQ(s.Account(1).ID, "自宅");
-  EXPECT_EQ(s.App.Left, 10);
-  EXPECT_EQ(s.App.msgNoMail, "メールなし");
+  EXPECT_EQ(s.app.Left, 10);
+  EXPECT_EQ(s.app.msgNoMail, "メールなし");
   EXPECT_EQ(dir.Read("Pelm.ini"), utf8);  // loading converts nothing
   EXPECT_EQ(Load(), s);                   // and a second start reads the same
 
-  s.App.Kankaku = 7;
+  s.app.Kankaku = 7;
   ASSERT_TRUE(Save(s).ok());
   const std::string saved = dir.Read("Pelm.ini");
   EXPECT_EQ(saved.rfind("[UserData]\r\nID=\x8E\xA9\x91\xEE\r\n", 0), 0u) << saved.substr(0, 40);
-  EXPECT_EQ(Load().App.Kankaku, 7);
+  EXPECT_EQ(Load().app.Kankaku, 7);
 }
 
 TEST_F(SettingsFileTest, FilesWithVersionAreNotConverted) {
@@ -632,13 +632,13 @@ TEST(UnstorableSettings, NameTheFirstSettingWhoseValueHasNoCp932Form) {
     const char* key;
     int account;
   } cases[] = {
-      {[](Settings& s, const std::string& v) { s.App.GazouPath = "C:\\" + v + ".bmp"; },
+      {[](Settings& s, const std::string& v) { s.app.GazouPath = "C:\\" + v + ".bmp"; },
        "GazouPath", 0},
       {[](Settings& s, const std::string& v) { s.Account(1).PassWord = v; }, "PassWord", 1},
       {[](Settings& s, const std::string& v) { s.Account(3).ID = v; }, "ID3", 3},
       {[](Settings& s, const std::string& v) { s.Account(6).MailPort = v; }, "MailPort6", 6},
-      {[](Settings& s, const std::string& v) { s.App.OpenPassWord = v; }, "OpenPassWord", 0},
-      {[](Settings& s, const std::string& v) { s.App.NaisyoNoDisp_Subject = v; },
+      {[](Settings& s, const std::string& v) { s.app.OpenPassWord = v; }, "OpenPassWord", 0},
+      {[](Settings& s, const std::string& v) { s.app.NaisyoNoDisp_Subject = v; },
        "NaisyoNoDisp_Subject", 0},
   };
   for (const auto& c : cases) {
@@ -656,7 +656,7 @@ TEST(UnstorableSettings, NameTheFirstSettingWhoseValueHasNoCp932Form) {
 
   // Two bad values: the one a save writes first is named.
   Settings s;
-  s.App.SpeechOnMsg = "\xE3\x80\x9C";   // 〜 U+301C, not the CP932 wave dash U+FF5E
+  s.app.SpeechOnMsg = "\xE3\x80\x9C";   // 〜 U+301C, not the CP932 wave dash U+FF5E
   s.Account(2).Host = "\xE2\x88\x92";   // − U+2212
   const auto found = FindUnstorableSetting(s);
   ASSERT_TRUE(found);

@@ -85,10 +85,10 @@ class FakeCharacter {
 class BalloonWindowTest : public ::testing::Test {
  protected:
   BalloonWindowTest() {
-    settings.App.Sound = "C:\\s\\mail.wav";
-    settings.App.Sound2 = "C:\\s\\none.mp3";
-    settings.App.FontName = "MS UI Gothic";
-    settings.App.AlphaLevel = 55;
+    settings.app.Sound = "C:\\s\\mail.wav";
+    settings.app.Sound2 = "C:\\s\\none.mp3";
+    settings.app.FontName = "MS UI Gothic";
+    settings.app.AlphaLevel = 55;
     for (int i = 1; i <= kAccountCount; ++i) state.CurrentMessageIds[i] = "<m" + std::to_string(i) + ">";
   }
 
@@ -262,9 +262,9 @@ void HoldForScreenshot(const char* what) {
 // Scrolling moves the text and nothing else: the bubble's bottom edge and tail are not dragged
 // along into the text, and the top edge stays drawn over the text that passes under it.
 TEST_F(BalloonWindowTest, ScrollingRepaintsTheTextAndKeepsTheFrame) {
-  settings.App.BackColor = RGB(200, 230, 255);
-  settings.App.ForeColor = RGB(160, 0, 0);
-  settings.App.Anime = 0;
+  settings.app.BackColor = RGB(200, 230, 255);
+  settings.app.ForeColor = RGB(160, 0, 0);
+  settings.app.Anime = 0;
   // One wide line first, then short ones: the right half of the bubble holds no text once the
   // first line has scrolled away.
   std::string tall = "ＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷ<BR>";
@@ -294,9 +294,9 @@ TEST_F(BalloonWindowTest, ScrollingRepaintsTheTextAndKeepsTheFrame) {
 // offset puts there.
 TEST_F(BalloonWindowTest, TextStaysOutOfTheTail) {
   constexpr COLORREF kBack = RGB(200, 230, 255);
-  settings.App.BackColor = kBack;
-  settings.App.ForeColor = RGB(0, 100, 0);
-  settings.App.Anime = 0;
+  settings.app.BackColor = kBack;
+  settings.app.ForeColor = RGB(0, 100, 0);
+  settings.app.Anime = 0;
   // Solid squares from the left edge on, so that any piece of a line covers the tail's columns.
   std::string tall;
   for (int i = 0; i < 80; ++i) tall += "■■■■■■■■■■ " + std::to_string(i) + "<BR>";
@@ -436,8 +436,8 @@ TEST_F(BalloonWindowTest, ClickActionsThroughTheLabel) {
     state.BalloonKind = 2;
     state.AccountsWithMail = "210000";
     state.RecheckRequested = true;
-    settings.App.LeftButton = c.leftButton;
-    settings.App.MailDialog = c.mailDialog;
+    settings.app.LeftButton = c.leftButton;
+    settings.app.MailDialog = c.mailDialog;
     settings.Account(1).MailerPath = "C:\\mua.exe";
     settings.Account(1).MailParam = "-p";
     settings.Account(2).MailerPath = "C:\\mua.exe";
@@ -456,7 +456,7 @@ TEST_F(BalloonWindowTest, ClickActionsThroughTheLabel) {
     EXPECT_EQ(outside.opened, c.opened);
     EXPECT_EQ(state.BalloonDismissed, c.dismissed);
     EXPECT_EQ(state.BalloonDismissed, state.SeenMessageIds == state.CurrentMessageIds);
-    EXPECT_EQ(settings.App.MailDialog, c.mailDialogAfter);
+    EXPECT_EQ(settings.app.MailDialog, c.mailDialogAfter);
     EXPECT_EQ(outside.saves, c.mailDialogAfter != c.mailDialog ? 1 : 0);
     EXPECT_EQ(outside.asked.size(), c.mailDialog == 0 && c.leftButton == 1 ? 1u : 0u);
     EXPECT_EQ(audio.log, (Lines{"wave C:\\s\\mail.wav", "wave stop", "stop audio1", "close audio1"}));
@@ -467,8 +467,8 @@ TEST_F(BalloonWindowTest, ClickActionsThroughTheLabel) {
 }
 
 TEST_F(BalloonWindowTest, RightButtonHasItsOwnAction) {
-  settings.App.LeftButton = 0;
-  settings.App.RightButton = 2;
+  settings.app.LeftButton = 0;
+  settings.app.RightButton = 2;
   state.BalloonKind = 1;
   Show(200, kMailText, [&](TFormMessage& form) { Click(form, WM_RBUTTONUP); });
   EXPECT_FALSE(leftOpen);
@@ -482,9 +482,9 @@ TEST_F(BalloonWindowTest, DisplayTimeAfterADoubleClickWithDblTimeFG) {
     bool recheck;
   } cases[] = {{true, 1, 5000, false}, {true, 0, 7 * 60000, true}, {false, 1, 7 * 60000, true}};
   for (const auto& c : cases) {
-    settings.App.Kankaku = 7;
-    settings.App.DblTime = 5;
-    settings.App.DblTimeFG = c.dblTimeFG;
+    settings.app.Kankaku = 7;
+    settings.app.DblTime = 5;
+    settings.app.DblTimeFG = c.dblTimeFG;
     state.DoubleClickCheck = c.doubleClick;
     state.BalloonKind = 0;
     state.RecheckRequested = false;
@@ -501,7 +501,7 @@ TEST_F(BalloonWindowTest, DisplayTimeAfterADoubleClickWithDblTimeFG) {
 }
 
 TEST_F(BalloonWindowTest, ReminderTimeClosesAMailBalloon) {
-  settings.App.Schedule = 0;
+  settings.app.Schedule = 0;
   schedule = {"12:30C    会議"};
   state.BalloonKind = 2;
   desktop.time = "12:29:59";
@@ -516,7 +516,7 @@ TEST_F(BalloonWindowTest, ReminderTimeClosesAMailBalloon) {
 }
 
 TEST_F(BalloonWindowTest, SeeThroughBackgroundUntilTheMouseIsOver) {
-  settings.App.Trans = 1;
+  settings.app.Trans = 1;
   state.BalloonKind = 1;
   Show(200, kMailText, [&](TFormMessage& form) {
     EXPECT_TRUE(form.TransparentColourOn());
@@ -535,7 +535,7 @@ TEST_F(BalloonWindowTest, SeeThroughBackgroundUntilTheMouseIsOver) {
 }
 
 TEST_F(BalloonWindowTest, FadeInAnnouncesAndBothWindowsEndOpaque) {
-  settings.App.Anime = 1;
+  settings.app.Anime = 1;
   state.BalloonKind = 0;
   Show(200, "<BR>　 着信メールはありません　<BR>", [&](TFormMessage& form) {
     Tick(form, TFormMessage::kShowTimer);
@@ -579,7 +579,7 @@ TEST_F(BalloonWindowTest, AnchorsOpenWebAddressesOnly) {
     SCOPED_TRACE(c.target);
     outside = test::FakeOutside();
     state.BalloonKind = kBalloonKindNotice;
-    settings.App.LeftButton = 0;
+    settings.app.LeftButton = 0;
     Show(200, std::string("<BR>　お知らせ <A href=\"") + c.target + "\">ここをクリック</A><BR>",
          [&](TFormMessage& form) {
            ClickAnchor(form, c.target);
@@ -610,8 +610,8 @@ COLORREF PaintedPixel(HWND hwnd, int x, int y) {
 }
 
 TEST_F(BalloonWindowTest, FrameAndBackgroundColoursByKind) {
-  settings.App.BackColor = RGB(200, 230, 255);
-  settings.App.ForeColor = RGB(160, 0, 0);
+  settings.app.BackColor = RGB(200, 230, 255);
+  settings.app.ForeColor = RGB(160, 0, 0);
   const struct {
     int kind;
     COLORREF background;
@@ -644,7 +644,7 @@ class FailingPacer : public FadePacer {
 TEST_F(BalloonWindowTest, AnErrorInItsOwnHandlerIsReportedAndClosesTheBalloon) {
   FailingPacer failing;
   pacerOverride = &failing;
-  settings.App.Anime = 1;
+  settings.app.Anime = 1;
   errorsExpected = true;
   bool closedByTheError = false;
   bool characterEnabledMeanwhile = true;
@@ -664,7 +664,7 @@ TEST_F(BalloonWindowTest, AnErrorInItsOwnHandlerIsReportedAndClosesTheBalloon) {
 // test prefix (where "ＭＳ Ｐゴシック" is mapped to an installed font) and in a bare prefix
 // without font replacements, where the default face is not installed at all.
 TEST_F(BalloonWindowTest, TheTextIsInAFaceWithJapaneseGlyphs) {
-  settings.App.FontName = "Pelimo No Such Face";
+  settings.app.FontName = "Pelimo No Such Face";
   std::wstring face;
   Show(200, kMailText, [&](TFormMessage& form) {
     face = form.label().face();

@@ -129,7 +129,7 @@ class CycleBalloonTest : public ::testing::Test {
 };
 
 TEST_F(CycleBalloonTest, ClosedUntilNewMailStaysAwayUntilTheMailChanges) {
-  form_->settings.App.LeftButton = 3;
+  form_->settings.app.LeftButton = 3;
   onShown_ = [&](TFormMessage& form) {
     EXPECT_TRUE(form.MailTimerRunning());
     Click(form);
@@ -158,7 +158,7 @@ TEST_F(CycleBalloonTest, ClosedUntilNewMailStaysAwayUntilTheMailChanges) {
 // balloon's message loop (a double-click, the mail timer, the first activation's timer)
 // starts no second check inside the first.
 TEST_F(CycleBalloonTest, TheCharacterStaysUsableWhileTheBalloonShowsButStartsNoCheck) {
-  form_->settings.App.LeftButton = 2;
+  form_->settings.app.LeftButton = 2;
   bool enabled = false;
   onShown_ = [&](TFormMessage& form) {
     enabled = IsWindowEnabled(form_->hwnd()) != FALSE;
@@ -175,12 +175,12 @@ TEST_F(CycleBalloonTest, TheCharacterStaysUsableWhileTheBalloonShowsButStartsNoC
 }
 
 TEST_F(CycleBalloonTest, DoubleClickBalloonWithItsOwnDisplayTimeIsNotRepeated) {
-  form_->settings.App.DblTime = 5;
-  form_->settings.App.Kankaku = 3;
+  form_->settings.app.DblTime = 5;
+  form_->settings.app.Kankaku = 3;
   for (int dblTimeFG : {1, 0}) {
     SCOPED_TRACE(dblTimeFG);
-    form_->settings.App.DblTimeFG = dblTimeFG;
-    form_->settings.App.LeftButton = 2;
+    form_->settings.app.DblTimeFG = dblTimeFG;
+    form_->settings.app.LeftButton = 2;
     shown_ = 0;
     accounts_.checks = 0;
     std::vector<long long> intervals;
@@ -249,7 +249,7 @@ class BalloonHandTest : public CycleBalloonTest {
   // Runs a mail check whose balloon stays until `hand` is done and closes it, or, should the
   // hand get stuck, until every window it opened is shut after a few seconds.
   void CheckWithBalloon(std::function<bool(TFormMessage&)> hand) {
-    form_->settings.App.LeftButton = 2;  // a click closes the balloon
+    form_->settings.app.LeftButton = 2;  // a click closes the balloon
     int ticks = 0;
     TFormMessage* balloon = nullptr;
     std::function<bool()> user = [&] {
@@ -384,7 +384,7 @@ TEST_F(BalloonHandTest, DraggingTheCharacterWhileTheBalloonShowsWritesLeftOnce) 
   EXPECT_EQ(after.top, before.top) << "the character left the taskbar";
   EXPECT_EQ(fileLeftDuringDrag, fileLeftBefore) << "written while the drag went on";
   EXPECT_EQ(fileLeftAfterDrag, after.left);
-  EXPECT_EQ(form_->settings.App.Left, after.left);
+  EXPECT_EQ(form_->settings.app.Left, after.left);
   EXPECT_EQ(fileLeftAfterNextMove, 777) << "written again for the same place";
   EXPECT_EQ(shown_, 1);
   EXPECT_EQ(accounts_.checks, 1);

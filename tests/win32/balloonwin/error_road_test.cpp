@@ -108,8 +108,8 @@ TEST(ErrorRoad, AFailedSaveInsideTheBalloonIsLoggedAndTheProgramRunsOn) {
   const std::string mailer = data.path() + "mailer.exe";
   test::WriteFile(mailer, "MZ");
   form.settings.Account(1).MailerPath = mailer;
-  form.settings.App.LeftButton = kActionStartMailPrograms;
-  form.settings.App.MailDialog = 0;
+  form.settings.app.LeftButton = kActionStartMailPrograms;
+  form.settings.app.MailDialog = 0;
   const std::string ini = data.path() + kSettingsFileName;
   ASSERT_TRUE(Ini_Write(ini, form.settings, 0, data.path()).ok());
   const std::string before = test::ReadFile(ini);

@@ -159,7 +159,7 @@ TEST_F(FormTest, BitmapCharacterStandsOnTheTaskbarShaped) {
   ASSERT_TRUE(GetLayeredWindowAttributes(hwnd_, nullptr, &alpha, &flags));
   EXPECT_EQ(alpha, 200);
   EXPECT_TRUE(IsTopmost(hwnd_));
-  EXPECT_EQ(form_->settings.App.AlphaLevel, 55);
+  EXPECT_EQ(form_->settings.app.AlphaLevel, 55);
   EXPECT_TRUE(form_->FirstActivation);
   EXPECT_TRUE(IsWindowVisible(hwnd_));
   EXPECT_EQ(ReadFile(data_.path() + "_Error.txt"), "") << "a clean start logs nothing";
@@ -223,7 +223,7 @@ TEST_F(FormTest, MouseMoveKeepsTheCharacterOnItsMonitorAndStoresLeft) {
 TEST_F(FormTest, LeftIsWrittenOnceWhenTheCharacterHasMoved) {
   Start("Left=300\r\n");
   const int start = WindowRect(hwnd_).left;
-  ASSERT_EQ(form_->settings.App.Left, start);
+  ASSERT_EQ(form_->settings.app.Left, start);
   auto fileWithLeft = [&](int left) {
     std::string ini = Ini();
     const std::size_t at = ini.find("Left=");
@@ -237,7 +237,7 @@ TEST_F(FormTest, LeftIsWrittenOnceWhenTheCharacterHasMoved) {
 
   // Where a drag ends: memory follows the window at once, the file at the next pointer event.
   SetWindowPos(hwnd_, nullptr, start + 120, WindowRect(hwnd_).top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_EQ(form_->settings.App.Left, start + 120);
+  EXPECT_EQ(form_->settings.app.Left, start + 120);
   SendMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   EXPECT_NE(Ini().find("Left=" + std::to_string(start + 120) + "\r\n"), std::string::npos) << Ini();
 
@@ -264,7 +264,7 @@ TEST_F(FormTest, ALeftThatCannotBeWrittenIsLoggedOnceAndLeavesTheCheckAlone) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   }
-  EXPECT_EQ(form_->settings.App.Left, start + 90);
+  EXPECT_EQ(form_->settings.app.Left, start + 90);
   ASSERT_EQ(LogLines().size(), 1u);
   EXPECT_NE(LogLines()[0].find("Pelm.ini"), std::string::npos) << LogLines()[0];
   EXPECT_TRUE(form_->state.CheckRunning);
@@ -288,7 +288,7 @@ TEST_F(FormTest, WheelOverThePictureChangesTheOrderOnly) {
   HWND below = GetWindow(hwnd_, GW_HWNDNEXT);
   while (below != nullptr && !IsWindowVisible(below)) below = GetWindow(below, GW_HWNDNEXT);
   EXPECT_EQ(below, nullptr) << "a visible window lies below the character";
-  EXPECT_EQ(form_->settings.App.MostTop, 0);
+  EXPECT_EQ(form_->settings.app.MostTop, 0);
 }
 
 void SetModifier(int key, bool down) {
@@ -471,7 +471,7 @@ TEST_F(FormTest, PictureChangeAnsweredNoRestoresEverythingAndWritesNothing) {
   EXPECT_EQ(prompts_.asked[0], kCharacterQuestion);
   EXPECT_EQ(chooser_.offeredName, "small.bmp");
   EXPECT_EQ(chooser_.offeredFolder, SourceFile("tests/fixtures/mainwin/"));
-  EXPECT_EQ(form_->settings.App.GazouPath, bmp);
+  EXPECT_EQ(form_->settings.app.GazouPath, bmp);
   EXPECT_EQ(WindowRect(hwnd_).right - WindowRect(hwnd_).left, 66);
   EXPECT_NE(RegionKind(hwnd_), ERROR);
   EXPECT_EQ(Ini(), iniBefore);
@@ -488,7 +488,7 @@ TEST_F(FormTest, PictureChangeAnsweredYesIsSaved) {
   prompts_.answer = true;
   SendMessageW(hwnd_, WM_COMMAND, kCmdChangeCharacter, 0);
 
-  EXPECT_EQ(form_->settings.App.GazouPath, gif);
+  EXPECT_EQ(form_->settings.app.GazouPath, gif);
   EXPECT_EQ(WindowRect(hwnd_).right - WindowRect(hwnd_).left, 80);
   EXPECT_EQ(RegionKind(hwnd_), ERROR);
   EXPECT_EQ(WindowRect(hwnd_).top, ExpectedTop(90));
@@ -504,7 +504,7 @@ TEST_F(FormTest, PictureThatCannotBeDecodedChangesNothing) {
   EXPECT_TRUE(prompts_.asked.empty());
   ASSERT_EQ(prompts_.shown.size(), 1u);
   EXPECT_EQ(prompts_.shown[0].first, MessageKind::kError);
-  EXPECT_EQ(form_->settings.App.GazouPath, bmp);
+  EXPECT_EQ(form_->settings.app.GazouPath, bmp);
   EXPECT_EQ(form_->PictureWidth, 64);
   EXPECT_EQ(LogLines().size(), 1u);
   EXPECT_TRUE(form_->Enabled());

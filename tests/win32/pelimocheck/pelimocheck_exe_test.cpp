@@ -118,12 +118,12 @@ TEST(PelimocheckExe, ChecksAPlainAndATlsAccount) {
   bob.PassWord = "bob-pass";
   bob.MailPort = facts.at("pop3s");
   bob.SSL = 1;
-  settings.App.TimeOut = 10;
-  settings.App.meiwaku = 1;
-  settings.App.meiwakuSave2File = 1;
+  settings.app.TimeOut = 10;
+  settings.app.meiwaku = 1;
+  settings.app.meiwakuSave2File = 1;
   // Widths come from the real font here, so nothing is shortened: the balloon does not
   // depend on which font Wine finds for "MS UI Gothic".
-  settings.App.Kenmei = 0;
+  settings.app.Kenmei = 0;
   ASSERT_TRUE(Ini_Write(data + kSettingsFileName, settings, 100, data).ok());
   ASSERT_TRUE(SaveListFile(data, kMeiwakuListFile, {"未承諾広告"}).ok());
   ASSERT_TRUE(SaveListFile(data, kSendToListFile, {"ml@lists.pelimo.test"}).ok());
@@ -152,7 +152,7 @@ TEST(PelimocheckExe, ChecksAPlainAndATlsAccount) {
 
   // Shortening measures with the character window's font: whatever its exact widths, the
   // 32-character subject and the long sender are cut, short ones are not.
-  settings.App.Kenmei = 1;
+  settings.app.Kenmei = 1;
   ASSERT_TRUE(Ini_Write(data + kSettingsFileName, settings, 100, data).ok());
   const Printed shortened = RunProgram("\"" + exe + "\" --data \"" + data + "\" --ca-file \"" +
                                        HostPath(facts.at("ca_file")) + "\"");

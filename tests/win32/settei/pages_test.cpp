@@ -43,7 +43,7 @@ class SetteiPages : public test::SetteiFixture {
  protected:
   SetteiPages() : SetteiFixture("pages", "program\\") {
     // OK wants a wave file that exists.
-    settings_.App.Sound = Sound("ok.wav");
+    settings_.app.Sound = Sound("ok.wav");
   }
 
   SetteiHost Host() {
@@ -67,13 +67,13 @@ void SelectReminder(HWND page, int row) {
 }
 
 TEST_F(SetteiPages, DependentControlsRestoreButtonsAndTests) {
-  settings_.App.MostTop = 0;
-  settings_.App.MostTopFukidasi = 1;
-  settings_.App.chkKensu = 1;
-  settings_.App.chkKensuALL = 1;
-  settings_.App.meiwaku = 0;
-  settings_.App.DblTimeFG = 0;
-  settings_.App.SelectMusicOn = 0;
+  settings_.app.MostTop = 0;
+  settings_.app.MostTopFukidasi = 1;
+  settings_.app.chkKensu = 1;
+  settings_.app.chkKensuALL = 1;
+  settings_.app.meiwaku = 0;
+  settings_.app.DblTimeFG = 0;
+  settings_.app.SelectMusicOn = 0;
   TFormSettei dialog(Host());
   RunModal(dialog, [&] {
     const HWND chara = dialog.FindPage("Chara")->hwnd();
@@ -161,8 +161,8 @@ class RecordingAudio : public AudioOutput {
 // Each play and stop button works on its own field and its own media alias: the reminder's
 // shares the mail sound's alias, the no-mail sound has the other.
 TEST_F(SetteiPages, SoundButtonsPlayTheirOwnFieldUnderTheirAlias) {
-  settings_.App.SelectMusicOn = 0;  // files chosen: their buttons are enabled
-  settings_.App.SelectMusicOff = 0;
+  settings_.app.SelectMusicOn = 0;  // files chosen: their buttons are enabled
+  settings_.app.SelectMusicOff = 0;
   const struct {
     const char* page;
     int field, play, stop;
@@ -383,8 +383,8 @@ TEST_F(SetteiPages, SpamAndErrorLogButtonsTouchOnlyTheProgramsFiles) {
 }
 
 TEST_F(SetteiPages, APresetSetsBothBalloonColoursFromTheOneTable) {
-  settings_.App.BackColor = 0x00123456;
-  settings_.App.ForeColor = 0x00654321;
+  settings_.app.BackColor = 0x00123456;
+  settings_.app.ForeColor = 0x00654321;
   TFormSettei dialog(Host());
   const int result = RunModal(dialog, [&] {
     const HWND page = dialog.FindPage("fukidasiColor")->hwnd();
@@ -404,8 +404,8 @@ TEST_F(SetteiPages, APresetSetsBothBalloonColoursFromTheOneTable) {
     ClickOk(dialog);
   });
   ASSERT_EQ(result, IDOK);
-  EXPECT_EQ(settings_.App.BackColor, 0x00000000u);
-  EXPECT_EQ(settings_.App.ForeColor, 0x0080FFFFu);
+  EXPECT_EQ(settings_.app.BackColor, 0x00000000u);
+  EXPECT_EQ(settings_.app.ForeColor, 0x0080FFFFu);
 }
 
 std::string ClipboardText() {
@@ -682,14 +682,14 @@ TEST_F(SetteiPages, EveryPagesChangeSurvivesOkReopenAndRestart) {
 // test. The steps go through the pages' own controls, so a picture shows what a user sees.
 TEST_F(SetteiPages, Screenshots) {
   WriteFile(File("Meiwaku.lst"), Utf8ToCp932("未承諾広告※\r\n末承諾広告※\r\n"));
-  settings_.App.SelectMusicOn = 1;
-  settings_.App.SelectMusicOff = 1;
-  settings_.App.chkKensu = 1;  // counts only: the "all accounts" box instead of the example
-  settings_.App.chkKensuALL = 1;
-  settings_.App.MostTop = 0;  // the balloon box enabled and ticked
-  settings_.App.MostTopFukidasi = 1;
-  settings_.App.AlphaLevel = 100;
-  settings_.App.meiwaku = 1;
+  settings_.app.SelectMusicOn = 1;
+  settings_.app.SelectMusicOff = 1;
+  settings_.app.chkKensu = 1;  // counts only: the "all accounts" box instead of the example
+  settings_.app.chkKensuALL = 1;
+  settings_.app.MostTop = 0;  // the balloon box enabled and ticked
+  settings_.app.MostTopFukidasi = 1;
+  settings_.app.AlphaLevel = 100;
+  settings_.app.meiwaku = 1;
   WriteFile(File("Himitu.lst"), Utf8ToCp932("boss@example.jp\r\n内緒の人@example.jp\r\n"));
   AccountSettings& first = settings_.Account(1);
   first.ID = "自宅";

@@ -102,7 +102,7 @@ SetteiHost SetteiFixture::Host() {
   host.folders = folders_;
   host.system = &system_;
   host.prompts = &prompts_;
-  host.characterLeft = [this] { return settings_.App.Left; };
+  host.characterLeft = [this] { return settings_.app.Left; };
   host.fonts = Strings{"Arial", "MS UI Gothic", "ＭＳ ゴシック"};
   host.shortPath = ShortPathName;
   return host;

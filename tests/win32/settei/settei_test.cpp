@@ -70,7 +70,7 @@ Settings RichSettings(const std::function<std::string(const std::string&)>& soun
     a.SSL_LV = k % 2;
     a.SSLVerify = k == 5 ? 0 : 1;
   }
-  AppSettings& p = s.App;
+  AppSettings& p = s.app;
   p.Kankaku = 17; p.WaitTime = 42; p.StartMailCheck = 1; p.Setuzoku = 1; p.NoSetuzoku = 1;
   p.TimeOut = 77; p.PCTime = 1; p.MailDialog = 1;
   p.GazouPath = folder + "chara.bmp";
@@ -96,7 +96,7 @@ Settings RichSettings(const std::function<std::string(const std::string&)>& soun
 TEST_F(SetteiTest, LoadThenOkWritesTheSameFiles) {
   const Settings rich =
       RichSettings([this](const std::string& n) { return Sound(n); }, folder_.path());
-  ASSERT_TRUE(Ini_Write(File("Pelm.ini"), rich, rich.App.Left, folder_.path()).ok());
+  ASSERT_TRUE(Ini_Write(File("Pelm.ini"), rich, rich.app.Left, folder_.path()).ok());
   WriteFile(File("SendTo.lst"), "ml@example.jp\r\nother@list.jp\r\n");
   WriteFile(File("Himitu.lst"), Utf8ToCp932("secret@example.jp\r\n内緒@例.jp\r\n"));
   WriteFile(File("Meiwaku.lst"), Utf8ToCp932("未承諾広告※\r\n  spaced  \r\n口座1*spam@x.jp*\r\n"));
@@ -136,16 +136,16 @@ TEST_F(SetteiTest, ValuesTheDialogCannotShowAreStoredAsItShowsThem) {
   WriteFile(File("Pelm.ini"), "[UserData]\r\nLeft=5\r\nVersion=178\r\nSiyou=2\r\nNaisyoNoDisp=3\r\n"
                               "FontName=NoSuchFont\r\nSound=x.wav\r\nMailPort=\r\n");
   Ini_Read(File("Pelm.ini"), true, settings_, folders_, system_);
-  settings_.App.Sound = "C:\\gone\\x.wav";
+  settings_.app.Sound = "C:\\gone\\x.wav";
   TFormSettei dialog(Host());
   RunModal(dialog, [&] { Click(dialog.hwnd(), TFormSettei::kBtnOK); });
   Settings stored;
   Ini_Read(File("Pelm.ini"), true, stored, folders_, system_);
   EXPECT_EQ(stored.Account(1).Siyou, 0);
-  EXPECT_EQ(stored.App.NaisyoNoDisp, 3);
-  EXPECT_EQ(stored.App.FontName, "ＭＳ ゴシック");
+  EXPECT_EQ(stored.app.NaisyoNoDisp, 3);
+  EXPECT_EQ(stored.app.FontName, "ＭＳ ゴシック");
   EXPECT_EQ(stored.Account(1).MailPort, "110");
-  EXPECT_EQ(settings_.App.Sound, "");  // a missing wave file has no short form
+  EXPECT_EQ(settings_.app.Sound, "");  // a missing wave file has no short form
   EXPECT_EQ(ReadFile(File("SendTo.lst")), "");
 }
 
@@ -208,7 +208,7 @@ TEST_F(SetteiTest, ChecksShowTheirMessagePageTabAndFocus) {
     SCOPED_TRACE(c.name);
     prompts_.shown.clear();
     settings_ = Settings{};
-    settings_.App.Sound = wave;
+    settings_.app.Sound = wave;
     TFormSettei dialog(Host());
     const int result = RunModal(dialog, [&] {
       c.edit(dialog);
@@ -231,8 +231,8 @@ TEST_F(SetteiTest, ChecksShowTheirMessagePageTabAndFocus) {
 }
 
 TEST_F(SetteiTest, EmptyPortFallbackSurvivesACancel) {
-  settings_.App.Sound = Sound("ok.wav");
-  settings_.App.OpenPassWord_FG = 1;  // makes OK fail after the port step
+  settings_.app.Sound = Sound("ok.wav");
+  settings_.app.OpenPassWord_FG = 1;  // makes OK fail after the port step
   TFormSettei dialog(Host());
   RunModal(dialog, [&] {
     Type(dialog.accountPage().Tab(2).hwnd(), kEdtMailPort, "");
@@ -244,7 +244,7 @@ TEST_F(SetteiTest, EmptyPortFallbackSurvivesACancel) {
 }
 
 TEST_F(SetteiTest, AFailedWriteNamesTheFileAndKeepsTheDialogOpen) {
-  settings_.App.Sound = Sound("ok.wav");
+  settings_.app.Sound = Sound("ok.wav");
   ::CreateDirectoryW(win32::ToWide(File("Meiwaku.lst")).c_str(), nullptr);
   const Settings before = settings_;
   TFormSettei dialog(Host());
@@ -262,7 +262,7 @@ TEST_F(SetteiTest, AFailedWriteNamesTheFileAndKeepsTheDialogOpen) {
 }
 
 TEST_F(SetteiTest, ExportAndImportRoundTrip) {
-  settings_.App.Sound = Sound("ok.wav");
+  settings_.app.Sound = Sound("ok.wav");
   WriteFile(File("Himitu.lst"), "h@x.jp\r\n");
   WriteFile(File("Schedule.lst"), "07:05C    a\x01" "b\r\n");
   exportPath_ = File("設定ファイル.pelm");
@@ -381,7 +381,7 @@ TEST_F(SetteiTest, DetailButtonFollowsTheActiveTabsSuspendBox) {
 }
 
 TEST_F(SetteiTest, WithoutSslNoSslControlIsShownAndTheSettingsStay) {
-  settings_.App.Sound = Sound("ok.wav");
+  settings_.app.Sound = Sound("ok.wav");
   settings_.Account(2).SSL = 1;
   settings_.Account(2).SSL_LV = 0;
   SetteiHost host = Host();

@@ -63,7 +63,7 @@ TFormMessage::~TFormMessage() = default;
 
 bool TFormMessage::FormCreate() {
   CycleState& state = *context_.state;
-  AppSettings& app = context_.settings->App;
+  AppSettings& app = context_.settings->app;
   // Owned like the character (by its hidden owner), so that no taskbar lists the balloon.
   const HWND owner = context_.character != nullptr ? GetWindow(context_.character, GW_OWNER) : nullptr;
   if (CreateWindowOf(FormMessageClass(), WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_TOOLWINDOW, kFormMessageCaption,

@@ -10,8 +10,8 @@
 //       win32::BindComboIndex(kCboSSL1, &AccountSettings::SSL_LV),
 //       win32::BindTrackBar(kTrackAlpha, &AppSettings::AlphaLevel),
 //   };
-//   win32::LoadBindings(page, settings.App, std::span(kMouseBindings));
-//   if (const int bad = win32::StoreBindings(page, settings.App, std::span(kMouseBindings))) ...
+//   win32::LoadBindings(page, settings.app, std::span(kMouseBindings));
+//   if (const int bad = win32::StoreBindings(page, settings.app, std::span(kMouseBindings))) ...
 //
 // A check box stores 1 or 0; a radio group stores the index of the checked button (the value
 // stays when none is checked); an int edit that does not hold a whole number refuses the

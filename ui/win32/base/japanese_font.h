@@ -4,7 +4,7 @@
 // a short list of common Japanese faces. Without any, the configured face stays (the system's
 // font linking may still find glyphs) — a screen of empty boxes is what this avoids.
 //
-//   const std::wstring face = win32::ChooseJapaneseFace(Wide(settings.App.FontName));
+//   const std::wstring face = win32::ChooseJapaneseFace(Wide(settings.app.FontName));
 //   win32::ScopedFont font = win32::CreateUiFont(face, 12);   // 12-pixel characters
 //   win32::ApplyFont(dialog, UiFont());                        // a window and its children
 #pragma once

@@ -52,7 +52,7 @@ void TFormMain::ShapeWindow() {
 
 void TFormMain::ChangeCharacter() {
   MenuCommandScope scope(*this);
-  const std::string current = settings.App.GazouPath;
+  const std::string current = settings.app.GazouPath;
   const std::string folder = current.empty() ? folders.ProgramFolder : FolderOf(current);
   const std::optional<std::string> chosen = options_.chooser->Choose(hwnd(), folder, NameOf(current));
   if (!chosen) return;
@@ -69,7 +69,7 @@ void TFormMain::ChangeCharacter() {
   }
   const std::string oldPath = current;
   std::unique_ptr<Picture> previous;
-  settings.App.GazouPath = *chosen;
+  settings.app.GazouPath = *chosen;
 
   auto showAndFit = [this](std::unique_ptr<Picture> picture) {
     std::unique_ptr<Picture> old = std::move(picture_);
@@ -92,7 +92,7 @@ void TFormMain::ChangeCharacter() {
   }
   // The old picture is still in memory: the undo is exact even when its file is gone.
   if (previous) showAndFit(std::move(previous));
-  settings.App.GazouPath = oldPath;
+  settings.app.GazouPath = oldPath;
 }
 
 }  // namespace pelimo

@@ -70,10 +70,10 @@ void TFormMain::SetOpacity(int opacity) {
 
 void TFormMain::SetPCTimer() { net::SetPCTimer(state, NetContext(), *options_.clock, *options_.prompts); }
 
-void TFormMain::VerUpChecking() { net::VerUpChecking(state, update, settings.App, NetContext()); }
+void TFormMain::VerUpChecking() { net::VerUpChecking(state, update, settings.app, NetContext()); }
 
 net::NetContext TFormMain::NetContext() {
-  return net::NetContext{*options_.http, *options_.endpoints, settings.App.Proxy, settings.App.Port,
+  return net::NetContext{*options_.http, *options_.endpoints, settings.app.Proxy, settings.app.Port,
                          folders.TempFolder};
 }
 

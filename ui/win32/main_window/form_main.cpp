@@ -100,7 +100,7 @@ LRESULT TFormMain::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (sideBar_.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam))) return TRUE;
       break;
     case WM_MOVE:
-      settings.App.Left = WindowLeft();
+      settings.app.Left = WindowLeft();
       break;
     case WM_MOVING: {
       // Sideways only: the proposed rectangle keeps the window's current top and bottom.
@@ -136,7 +136,7 @@ LRESULT TFormMain::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void TFormMain::TimerTimer() {
   FormMainTickHost host(*this);
-  MainTimerTick(host, MinuteOf(platform::Now()), {ScheduleList, settings.App.Schedule, LastReminderMinute});
+  MainTimerTick(host, MinuteOf(platform::Now()), {ScheduleList, settings.app.Schedule, LastReminderMinute});
 }
 
 void TFormMain::ShowReminder(const std::string& balloonText) {
@@ -219,12 +219,12 @@ void TFormMain::ImageMouseMove(bool leftButtonDown) {
 }
 
 void TFormMain::StoreLeft() {
-  // settings.App.Left follows the window (WM_MOVE); the file hears of it once the character
+  // settings.app.Left follows the window (WM_MOVE); the file hears of it once the character
   // has come to rest somewhere new, not on every move of the pointer over it.
-  settings.App.Left = WindowLeft();
-  if (settings.App.Left == fileLeft_) return;
-  fileLeft_ = settings.App.Left;
-  const SettingsSaveResult saved = WriteLeftSetting(SettingsPath(), settings.App.Left);
+  settings.app.Left = WindowLeft();
+  if (settings.app.Left == fileLeft_) return;
+  fileLeft_ = settings.app.Left;
+  const SettingsSaveResult saved = WriteLeftSetting(SettingsPath(), settings.app.Left);
   if (saved.ok()) {
     leftWriteFailing_ = false;
     return;
@@ -236,7 +236,7 @@ void TFormMain::StoreLeft() {
 }
 
 void TFormMain::ApplyWindowOrder(bool focus) {
-  if (settings.App.MostTop == 1) {
+  if (settings.app.MostTop == 1) {
     SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (focus) SetFocus(hwnd());
   } else {

@@ -111,7 +111,7 @@ MenuCommandScope::MenuCommandScope(TFormMain& form) : form_(form), timerWasOn_(f
 }
 
 MenuCommandScope::~MenuCommandScope() {
-  form_.SetOpacity(CharacterOpacity(form_.settings.App));
+  form_.SetOpacity(CharacterOpacity(form_.settings.app));
   if (timerWasOn_) form_.Enable();
 }
 

@@ -123,23 +123,23 @@ void TFormMain::FormCreate() {
     if (FileExists(folders.DataFolder + kScheduleListFile)) {
       ScheduleList = LoadListFile(folders.DataFolder, kScheduleListFile);
     }
-    if (FileExists(settings.App.GazouPath)) {
+    if (FileExists(settings.app.GazouPath)) {
       // A picture that cannot be read is logged and the built-in one stays, like a missing
       // one: the rest of start-up still puts the character in its place and shape.
       try {
-        ShowPicture(Picture::FromFile(settings.App.GazouPath, GetSysColor(COLOR_BTNFACE)));
+        ShowPicture(Picture::FromFile(settings.app.GazouPath, GetSysColor(COLOR_BTNFACE)));
       } catch (const PictureError& error) {
         WriteErrorLogLine(ErrorClassName(error), error.what());
       }
     }
-    fileLeft_ = settings.App.Left;
-    SetWindowPos(hwnd(), nullptr, settings.App.Left, 0, 0, 0,
+    fileLeft_ = settings.app.Left;
+    SetWindowPos(hwnd(), nullptr, settings.app.Left, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     pelimo::SnapToTaskbar(hwnd(), PictureHeight);
     ShapeWindow();
     CreateHint();
     ApplyWindowOrder(false);
-    SetOpacity(CharacterOpacity(settings.App));
+    SetOpacity(CharacterOpacity(settings.app));
     FirstActivation = true;
   } catch (const std::exception& error) {
     // The window comes up with what was set so far.
@@ -186,7 +186,7 @@ void TFormMain::FormActivate() {
   FirstActivation = false;
   RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
   // The wait runs on a timer, so the character answers the mouse meanwhile.
-  const int seconds = std::clamp(settings.App.WaitTime, 0, 24 * 60 * 60);
+  const int seconds = std::clamp(settings.app.WaitTime, 0, 24 * 60 * 60);
   SetTimer(hwnd(), kFirstCheckTimer, static_cast<UINT>(seconds + 1) * static_cast<UINT>(options_.waitSecondMs), nullptr);
 }
 
@@ -194,7 +194,7 @@ void TFormMain::FinishFirstActivation() {
   KillTimer(hwnd(), kFirstCheckTimer);
   state.ClockSyncPending = true;
   state.UpdateCheckPending = true;
-  if (settings.App.StartMailCheck == 0) {
+  if (settings.app.StartMailCheck == 0) {
     state.StartupNoticePending = true;
     cycle_->MailTimerTimer();
   }

@@ -341,7 +341,7 @@ bool TFormSettei::ApplySettings() {
   if (SettingsPage* fukidasi = FindPage("Fukidasi")) fukidasi->Fill();
   if (SettingsPage* music = FindPage(kPageMusic)) music->Fill();
 
-  const int left = host_.characterLeft ? host_.characterLeft() : stored.App.Left;
+  const int left = host_.characterLeft ? host_.characterLeft() : stored.app.Left;
   const StoreResult written = WriteStoredSettings(draft_, stored, left, host_.folders.DataFolder);
   if (!written.ok) {
     if (host_.prompts != nullptr) {
@@ -353,8 +353,8 @@ bool TFormSettei::ApplySettings() {
   model = stored;
   if (host_.settingsApplied) {
     SettingsLoadResult applied;
-    applied.opacity = CharacterOpacity(stored.App);
-    applied.mailTimerIntervalMs = MailIntervalMs(stored.App);
+    applied.opacity = CharacterOpacity(stored.app);
+    applied.mailTimerIntervalMs = MailIntervalMs(stored.app);
     host_.settingsApplied(applied);
   }
   return true;

@@ -49,11 +49,11 @@ std::string ShortPathName(const std::string& path) {
 
 void mailAccountClick(TFormMain& form) {
   form.Disable();
-  const AppSettings& app = form.settings.App;
+  const AppSettings& app = form.settings.app;
   if (SettingsGateAsks(app)) {
     TFormPassWord prompt(/*masked=*/true);
     prompt.ShowModal(form.hwnd());
-    if (!SettingsGateOpens(form.settings.App, prompt.EnteredText())) {
+    if (!SettingsGateOpens(form.settings.app, prompt.EnteredText())) {
       form.Enable();
       return;
     }
@@ -103,7 +103,7 @@ void mailAccountClick(TFormMain& form) {
   if (FileExists(form.folders.DataFolder + kScheduleListFile)) {
     form.ScheduleList = LoadListFile(form.folders.DataFolder, kScheduleListFile);
   }
-  const CharacterAfterSettings after = CharacterStateAfterSettings(form.settings.App);
+  const CharacterAfterSettings after = CharacterStateAfterSettings(form.settings.app);
   form.SetOpacity(after.opacity);
   form.ApplyWindowOrder(/*focus=*/after.topmost);
   form.Enable();

@@ -316,16 +316,16 @@ class ColorPage final : public SettingsPage {
     switch (id) {
       case kBtnHaikei:
       case kBtnMoji:
-        if (code == BN_CLICKED) ChooseColour(id == kBtnHaikei ? draft().values.App.BackColor
-                                                              : draft().values.App.ForeColor);
+        if (code == BN_CLICKED) ChooseColour(id == kBtnHaikei ? draft().values.app.BackColor
+                                                              : draft().values.app.ForeColor);
         return true;
       case kCboColor:
         if (code == CBN_SELCHANGE) {
           const int index = win32::ComboIndex(hwnd(), kCboColor);
           const auto presets = ColorPresets();
           if (index >= 0 && static_cast<std::size_t>(index) < presets.size()) {
-            draft().values.App.BackColor = presets[static_cast<std::size_t>(index)].back;
-            draft().values.App.ForeColor = presets[static_cast<std::size_t>(index)].fore;
+            draft().values.app.BackColor = presets[static_cast<std::size_t>(index)].back;
+            draft().values.app.ForeColor = presets[static_cast<std::size_t>(index)].fore;
             Repaint();
           }
         }
@@ -343,7 +343,7 @@ class ColorPage final : public SettingsPage {
       PAINTSTRUCT paint;
       const HDC dc = ::BeginPaint(hwnd(), &paint);
       // The balloon's shape: a rounded rectangle in the balloon colour with a dark outline.
-      win32::ScopedBrush fill(::CreateSolidBrush(ToColorRef(draft().values.App.BackColor)));
+      win32::ScopedBrush fill(::CreateSolidBrush(ToColorRef(draft().values.app.BackColor)));
       win32::ScopedPen outline(::CreatePen(PS_SOLID, 1, RGB(64, 64, 64)));
       win32::ScopedSelectObject brushSelected(dc, fill.get());
       win32::ScopedSelectObject penSelected(dc, outline.get());
@@ -375,8 +375,8 @@ class ColorPage final : public SettingsPage {
   }
 
   void Repaint() {
-    preview_.SetColours(ToColorRef(draft().values.App.ForeColor),
-                        ToColorRef(draft().values.App.BackColor));
+    preview_.SetColours(ToColorRef(draft().values.app.ForeColor),
+                        ToColorRef(draft().values.app.BackColor));
     ::InvalidateRect(hwnd(), nullptr, TRUE);
     if (preview_.hwnd() != nullptr) ::InvalidateRect(preview_.hwnd(), nullptr, TRUE);
   }

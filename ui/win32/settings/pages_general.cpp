@@ -232,11 +232,11 @@ class MusicPage final : public SettingsPage {
   bool OnCommand(int id, int code) override {
     if (HandleSoundField(hwnd(), id, code,
                          {kEdtMusicPath, kBtnMusic, kBtnSound, kBtnSoundStop, SoundTestButton::kMail},
-                         services_, draft().values.App.Sound) ||
+                         services_, draft().values.app.Sound) ||
         HandleSoundField(hwnd(), id, code,
                          {kEdtMusicPath2, kBtnMusic2, kBtnSound2, kBtnSoundStop2,
                           SoundTestButton::kNoMail},
-                         services_, draft().values.App.Sound2)) {
+                         services_, draft().values.app.Sound2)) {
       return true;
     }
     switch (id) {

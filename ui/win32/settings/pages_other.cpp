@@ -419,7 +419,7 @@ class SchedulePage final : public SettingsPage {
     if (HandleSoundField(hwnd(), id, code,
                          {kEdtMusicPath3, kBtnMusic3, kBtnSound3, kBtnSoundStop3,
                           SoundTestButton::kReminder},
-                         services_, draft().values.App.OsiraseMusic)) {
+                         services_, draft().values.app.OsiraseMusic)) {
       return true;
     }
     if (code != BN_CLICKED || services_.prompts == nullptr) return SettingsPage::OnCommand(id, code);

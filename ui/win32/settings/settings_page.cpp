@@ -41,22 +41,22 @@ void SettingsPage::OnInit() {
 }
 
 void SettingsPage::Fill() {
-  win32::LoadBindings(hwnd(), draft_.values.App, table_.app);
+  win32::LoadBindings(hwnd(), draft_.values.app, table_.app);
   win32::LoadBindings(hwnd(), draft_, table_.draft);
   for (const auto& u : table_.upDowns) {
     ::SendDlgItemMessageW(hwnd(), u.upDown, UDM_SETPOS32, 0,
-                          static_cast<LPARAM>(draft_.values.App.*u.field));
-    win32::SetControlText(hwnd(), u.edit, std::to_string(draft_.values.App.*u.field));
+                          static_cast<LPARAM>(draft_.values.app.*u.field));
+    win32::SetControlText(hwnd(), u.edit, std::to_string(draft_.values.app.*u.field));
   }
 }
 
 void SettingsPage::Collect() {
   // Text, check and list bindings always hold a value; the number fields are read below.
-  win32::StoreBindings(hwnd(), draft_.values.App, table_.app);
+  win32::StoreBindings(hwnd(), draft_.values.app, table_.app);
   win32::StoreBindings(hwnd(), draft_, table_.draft);
   for (const auto& u : table_.upDowns) {
     const auto value = NumberInRange(win32::ControlText(hwnd(), u.edit), u.low, u.high);
-    draft_.values.App.*u.field = value.value_or(u.fallback);
+    draft_.values.app.*u.field = value.value_or(u.fallback);
     if (!value) win32::SetControlText(hwnd(), u.edit, std::to_string(u.fallback));
   }
 }
