@@ -12,6 +12,7 @@
 //   ScopedHook             a hook from SetWindowsHookEx (UnhookWindowsHookEx)
 //   ScopedLocalMemory<T>   a buffer the system allocated for us (LocalFree)
 //   ScopedRegistryKey      a key from RegOpenKeyEx / RegCreateKeyEx (RegCloseKey)
+//   ScopedImageList        an image list from ImageList_Create (ImageList_Destroy)
 //
 // Every owner is move-only. release() hands the handle away without closing it: a region
 // passed to SetWindowRgn belongs to the system once the call succeeds and must not be deleted
@@ -19,6 +20,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <type_traits>
 #include <utility>
@@ -121,6 +123,15 @@ struct RegistryKeyTraits {
   static void Close(HKEY h) { ::RegCloseKey(h); }
 };
 using ScopedRegistryKey = UniqueHandle<HKEY, RegistryKeyTraits>;
+
+// A control shown with one (TVM_SETIMAGELIST, LVM_SETIMAGELIST) does not destroy it: the
+// owner must outlive the control's use of it.
+struct ImageListTraits {
+  static HIMAGELIST None() { return nullptr; }
+  static bool IsValid(HIMAGELIST h) { return h != nullptr; }
+  static void Close(HIMAGELIST h) { ::ImageList_Destroy(h); }
+};
+using ScopedImageList = UniqueHandle<HIMAGELIST, ImageListTraits>;
 
 // FormatMessage's FORMAT_MESSAGE_ALLOCATE_BUFFER and similar calls hand back LocalAlloc memory.
 template <typename T>

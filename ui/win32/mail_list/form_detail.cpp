@@ -39,11 +39,11 @@ constexpr win32::ControlSpec kControls[] = {
 
 // The two row icons, drawn here: a sheet with lines (plain text) and a sheet with a blue
 // globe (HTML).
-HIMAGELIST MakeImages() {
-  HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);
+win32::ScopedImageList MakeImages() {
+  win32::ScopedImageList list(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0));
   const win32::ScopedWindowDC screen(nullptr);
   const win32::ScopedDC dc(::CreateCompatibleDC(screen.get()));
-  if (list == nullptr || !dc) return list;
+  if (!list || !dc) return list;
   for (int kind = 0; kind < 2; ++kind) {
     const win32::ScopedBitmap bitmap(::CreateCompatibleBitmap(screen.get(), 16, 16));
     {
@@ -66,7 +66,7 @@ HIMAGELIST MakeImages() {
         ::Ellipse(dc.get(), 6, 6, 15, 15);
       }
     }
-    ImageList_AddMasked(list, bitmap.get(), RGB(255, 0, 255));
+    ImageList_AddMasked(list.get(), bitmap.get(), RGB(255, 0, 255));
   }
   return list;
 }
@@ -96,9 +96,7 @@ TFormDetail::TFormDetail(const MailListAccount& account, MailListTestHooks hooks
   if (!hooks_.openLink) hooks_.openLink = OpenWithShell;
 }
 
-TFormDetail::~TFormDetail() {
-  if (images_ != nullptr) ImageList_Destroy(images_);
-}
+TFormDetail::~TFormDetail() = default;
 
 
 void TFormDetail::OnInit() {
@@ -129,7 +127,7 @@ void TFormDetail::OnInit() {
     ListView_InsertColumn(list_, index++, &column);
   }
   images_ = MakeImages();
-  ListView_SetImageList(list_, images_, LVSIL_SMALL);
+  ListView_SetImageList(list_, images_.get(), LVSIL_SMALL);
   status_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP,
                               0, 0, 0, 0, hwnd(), reinterpret_cast<HMENU>(kStatusBar),
                               win32::ModuleInstance(), nullptr);

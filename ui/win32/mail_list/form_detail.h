@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/handles.h"
 #include "check/mail_list/dialog.h"
 #include "ui/win32/base/modal_dialog.h"
 #include "ui/win32/mail_list/form_mail.h"
@@ -90,7 +91,7 @@ class TFormDetail : public win32::ModalDialog, private MailListView {
   std::wstring cell_;  // the text handed to the list view for the cell it asked for
   HWND list_ = nullptr;
   HWND status_ = nullptr;
-  HIMAGELIST images_ = nullptr;
+  win32::ScopedImageList images_;
   bool waitCursor_ = false;
 };
 

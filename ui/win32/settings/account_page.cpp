@@ -341,17 +341,18 @@ bool AccountTab::OnCommand(int id, int code) {
 
 void AccountTab::WidenDropDown() {
   const HWND list = ::GetDlgItem(hwnd(), kCboDefaultMail);
-  const HDC dc = ::GetDC(list);
-  const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)));
   int widest = 0;
-  for (const std::string& client : services_.mailClients) {
-    const std::wstring text = win32::ToWide(client);
-    SIZE size{};
-    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    widest = std::max(widest, static_cast<int>(size.cx));
+  {
+    const win32::ScopedWindowDC dc(list);
+    const win32::ScopedSelectObject font(
+        dc.get(), reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+    for (const std::string& client : services_.mailClients) {
+      const std::wstring text = win32::ToWide(client);
+      SIZE size{};
+      ::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+      widest = std::max(widest, static_cast<int>(size.cx));
+    }
   }
-  ::SelectObject(dc, old);
-  ::ReleaseDC(list, dc);
   const auto visible = ::SendMessageW(list, CB_GETMINVISIBLE, 0, 0);
   const int width = MailListDropDownWidth(widest, services_.mailClients.size(),
                                           static_cast<std::size_t>(visible > 0 ? visible : 30),

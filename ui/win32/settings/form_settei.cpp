@@ -79,14 +79,11 @@ const char* PageOfNumber(int number) {
 
 // The tree's pictures are the balloon's own: a closed envelope for each topic, an open one
 // for the pages under it, a star for the character.
-HIMAGELIST MakeTreeImages() {
-  const HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 8, 0);
-  const auto strip = static_cast<HBITMAP>(::LoadImageW(
-      ::GetModuleHandleW(nullptr), win32::kBalloonIconsResource, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (strip != nullptr) {
-    ImageList_AddMasked(images, strip, win32::kIconKeyColour);
-    ::DeleteObject(strip);
-  }
+win32::ScopedImageList MakeTreeImages() {
+  win32::ScopedImageList images(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 8, 0));
+  const win32::ScopedBitmap strip(static_cast<HBITMAP>(::LoadImageW(
+      ::GetModuleHandleW(nullptr), win32::kBalloonIconsResource, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  if (images && strip) ImageList_AddMasked(images.get(), strip.get(), win32::kIconKeyColour);
   return images;
 }
 
@@ -111,11 +108,12 @@ class ApplyEnvironmentOfHost final : public ApplyEnvironment {
 
 std::vector<std::string> InstalledScreenFonts() {
   std::set<std::wstring> names;
-  const HDC dc = ::GetDC(nullptr);
-  LOGFONTW query{};
-  query.lfCharSet = DEFAULT_CHARSET;
-  ::EnumFontFamiliesExW(dc, &query, CollectFont, reinterpret_cast<LPARAM>(&names), 0);
-  ::ReleaseDC(nullptr, dc);
+  {
+    const win32::ScopedWindowDC screen(nullptr);
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    ::EnumFontFamiliesExW(screen.get(), &query, CollectFont, reinterpret_cast<LPARAM>(&names), 0);
+  }
   std::vector<std::wstring> sorted(names.begin(), names.end());
   std::sort(sorted.begin(), sorted.end(), [](const std::wstring& a, const std::wstring& b) {
     return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
@@ -181,10 +179,7 @@ TFormSettei::TFormSettei(SetteiHost host)
   }
 }
 
-TFormSettei::~TFormSettei() {
-  if (images_ != nullptr) ImageList_Destroy(images_);
-  if (boldFont_ != nullptr) ::DeleteObject(boldFont_);
-}
+TFormSettei::~TFormSettei() = default;
 
 std::span<const ControlSpec> TFormSettei::Controls() const { return kFrameControls; }
 
@@ -203,9 +198,9 @@ void TFormSettei::OnInit() {
   LOGFONTW bold{};
   ::GetObjectW(win32::UiFont(), sizeof bold, &bold);
   bold.lfWeight = FW_BOLD;
-  boldFont_ = ::CreateFontIndirectW(&bold);
+  boldFont_.reset(::CreateFontIndirectW(&bold));
   images_ = MakeTreeImages();
-  TreeView_SetImageList(tree, images_, TVSIL_NORMAL);
+  TreeView_SetImageList(tree, images_.get(), TVSIL_NORMAL);
   BuildTree();
 
   static constexpr Hint kFrameHints[] = {
@@ -459,7 +454,7 @@ bool TFormSettei::OnNotify(const NMHDR& header, LRESULT& result) {
         // The chosen topic: bold black on sky blue, focused or not.
         draw.clrText = RGB(0, 0, 0);
         draw.clrTextBk = RGB(166, 202, 240);
-        ::SelectObject(draw.nmcd.hdc, boldFont_);
+        ::SelectObject(draw.nmcd.hdc, boldFont_.get());
         result = CDRF_NEWFONT;
         return true;
       }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/handles.h"
 #include "core/app/prompts.h"
 #include "core/settings/apply_checks.h"
 #include "core/settings/settings_file.h"
@@ -109,8 +110,8 @@ class TFormSettei final : public win32::ModalDialog {
   std::unique_ptr<AccountPage> account_;
   std::vector<std::unique_ptr<SettingsPage>> pages_;  // account page not included
   SettingsPage* active_ = nullptr;
-  HIMAGELIST images_ = nullptr;
-  HFONT boldFont_ = nullptr;
+  win32::ScopedImageList images_;
+  win32::ScopedFont boldFont_;
 };
 
 // The installed screen fonts, sorted, without the vertical-writing ("@") faces.
