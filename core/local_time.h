@@ -11,7 +11,7 @@ struct LocalDateTime {
   int hour = 0;    // 0-23
   int minute = 0;
   int second = 0;
-  int millisecond = 0;  // only the clock setter looks at it
+  int millisecond = 0;  // 0-999: spam copy names and the clock setter look at it
   bool operator==(const LocalDateTime&) const = default;
 };
 

@@ -8,7 +8,7 @@
 
 namespace pelimo::platform {
 
-// The system's local date and time, to the second.
+// The system's local date and time, to the millisecond.
 pelimo::LocalDateTime Now();
 
 }  // namespace pelimo::platform

@@ -1,8 +1,6 @@
 #include "check/filter/spam_archive.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -39,25 +37,6 @@ bool EndsInSeparator(const std::string& path) {
 }
 
 }  // namespace
-
-ArchiveTime SystemArchiveClock::Now() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      now.time_since_epoch()).count() % 1000;
-  // Single UI thread: localtime's shared buffer is safe here.
-  const std::tm* local = std::localtime(&seconds);
-  ArchiveTime t;
-  if (local == nullptr) return t;
-  t.year = local->tm_year + 1900;
-  t.month = local->tm_mon + 1;
-  t.day = local->tm_mday;
-  t.hour = local->tm_hour;
-  t.minute = local->tm_min;
-  t.second = local->tm_sec;
-  t.millisecond = static_cast<int>(ms < 0 ? ms + 1000 : ms);
-  return t;
-}
 
 std::string SpamArchiveFileName(const ArchiveTime& time, std::string_view subject) {
   std::string name = "[";

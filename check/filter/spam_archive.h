@@ -13,31 +13,21 @@
 #include <string>
 #include <string_view>
 
+#include "core/local_time.h"
+
 namespace pelimo {
 
 inline constexpr const char* kSpamFolderName = "SPAM";
 
-struct ArchiveTime {
-  int year = 2000;
-  int month = 1;   // 1-12
-  int day = 1;
-  int hour = 0;    // 0-23
-  int minute = 0;
-  int second = 0;
-  int millisecond = 0;
-};
+// The local time, to the millisecond.
+using ArchiveTime = LocalDateTime;
 
-// The local time for archive names; the program reads the system clock, tests a fixed one.
+// The local time for archive names; the program reads the system clock (SystemArchiveClock,
+// platform/archive_clock.h), tests a fixed one.
 class ArchiveClock {
  public:
   virtual ~ArchiveClock() = default;
   virtual ArchiveTime Now() = 0;
-};
-
-// The local time from the C library (the same wall clock the user sees).
-class SystemArchiveClock : public ArchiveClock {
- public:
-  ArchiveTime Now() override;
 };
 
 // "[yyyymmdd hhnnsszzz] " + SanitizeFileName(subject) + ".eml".

@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/system.h"
+#include "platform/archive_clock.h"
 #include "platform/socket_connector.h"
 #include "tools/pelimocheck/check_run.h"
 #include "tools/pelimocheck/command_line.h"
@@ -73,7 +74,7 @@ ToolResult RunTool(const std::vector<std::string>& args, ToolPlatform& platform)
   }
 
   std::unique_ptr<pop3::Connector> connector = platform::MakeSocketConnector();
-  SystemArchiveClock archiveClock;
+  platform::SystemArchiveClock archiveClock;
   RunSystem runSystem{*connector,        platform.width,  platform.connection, platform.wait,
                       platform.logClock, archiveClock,    platform.seconds};
   result.exitStatus = kExitChecked;

@@ -1,6 +1,7 @@
 #include "ui/win32/main_window/real_services.h"
 
 #include "net/endpoints.h"
+#include "platform/archive_clock.h"
 #include "platform/http_client.h"
 #include "platform/socket_connector.h"
 #include "platform/system_services.h"
@@ -54,7 +55,7 @@ RealServices::RealServices(TFormMain& form) {
   // The POP3 sockets keep the window answering while they wait.
   FillIn(slots.connector, connector_, [] { return platform::MakeSocketConnector(PumpPendingMessages); });
   FillIn(slots.textWidth, textWidth_, [] { return std::make_unique<CharacterTextWidth>(); });
-  FillIn(slots.archiveClock, archiveClock_, [] { return std::make_unique<SystemArchiveClock>(); });
+  FillIn(slots.archiveClock, archiveClock_, [] { return std::make_unique<platform::SystemArchiveClock>(); });
   FillIn(slots.http, http_, [] { return platform::MakeHttpClient(); });
   if (!slots.endpoints) slots.endpoints = net::DeploymentEndpoints();
   FillIn(slots.clock, clock_, [] { return platform::MakeSystemClockSetter(); });
