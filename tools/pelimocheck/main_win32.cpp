@@ -6,54 +6,18 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/system_services.h"
-#include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 #include "tools/pelimocheck/tool.h"
+#include "ui/win32/fonts/character_text_width.h"
 
 namespace {
 
 using namespace pelimo;
-
-// The 12-pixel "MS UI Gothic" of the character window, on a memory DC of the screen.
-class CharacterFontWidth : public TextWidth {
- public:
-  CharacterFontWidth() : dc_(CreateCompatibleDC(nullptr)) {
-    LOGFONTW lf{};
-    lf.lfHeight = -12;  // the character height, as "a 12-pixel font" means
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    lstrcpynW(lf.lfFaceName, L"MS UI Gothic", LF_FACESIZE);
-    font_.reset(CreateFontIndirectW(&lf));
-    if (dc_ && font_) selection_.emplace(dc_.get(), font_.get());
-  }
-  CharacterFontWidth(const CharacterFontWidth&) = delete;
-  CharacterFontWidth& operator=(const CharacterFontWidth&) = delete;
-
-  int Pixels(std::string_view text) const override {
-    const std::wstring wide = win32::ToWide(text);
-    SIZE size{};
-    if (wide.empty() || !dc_ ||
-        !GetTextExtentPoint32W(dc_.get(), wide.data(), static_cast<int>(wide.size()), &size)) {
-      return 0;
-    }
-    return static_cast<int>(size.cx);
-  }
-
- private:
-  win32::ScopedDC dc_;
-  win32::ScopedFont font_;
-  std::optional<win32::ScopedSelectObject> selection_;  // let go of before the font and the DC
-};
 
 // Nothing of this program has windows whose messages would have to be handled meanwhile.
 class PlainSleep : public PumpingWait {
@@ -91,7 +55,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) {
     args.push_back(win32::ToUtf8(argv[i]));
   }
-  CharacterFontWidth width;
+  CharacterTextWidth width;
   const std::unique_ptr<ConnectionQuery> connection = platform::MakeSystemConnectionQuery();
   PlainSleep wait;
   check_tool::LocalLogClock logClock(platform::Now);

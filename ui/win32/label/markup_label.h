@@ -28,7 +28,7 @@
 #include "ui/markup/layout.h"
 #include "ui/win32/label/icon_strip.h"
 #include "ui/win32/base/window.h"
-#include "ui/win32/label/label_fonts.h"
+#include "ui/win32/fonts/label_fonts.h"
 
 namespace pelimo::win32 {
 

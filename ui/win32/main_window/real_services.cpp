@@ -5,7 +5,7 @@
 #include "platform/http_client.h"
 #include "platform/socket_connector.h"
 #include "platform/system_services.h"
-#include "ui/win32/character_text_width.h"
+#include "ui/win32/fonts/character_text_width.h"
 #include "ui/win32/main_window/balloon.h"
 #include "ui/win32/main_window/form_main.h"
 #include "ui/win32/message_prompts.h"

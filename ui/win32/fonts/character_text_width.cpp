@@ -1,4 +1,4 @@
-#include "ui/win32/character_text_width.h"
+#include "ui/win32/fonts/character_text_width.h"
 
 #include "platform/win32/handles.h"
 

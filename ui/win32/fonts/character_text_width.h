@@ -3,7 +3,7 @@
 #pragma once
 
 #include "check/balloon/display_forms.h"
-#include "ui/win32/label/label_fonts.h"
+#include "ui/win32/fonts/label_fonts.h"
 
 namespace pelimo {
 

@@ -1,4 +1,4 @@
-#include "ui/win32/label/label_fonts.h"
+#include "ui/win32/fonts/label_fonts.h"
 
 #include <algorithm>
 #include <utility>
