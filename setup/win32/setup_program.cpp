@@ -11,6 +11,7 @@
 #include "setup/command_line.h"
 #include "setup/win32/running_program.h"
 #include "ui/win32/base/app_error.h"
+#include "ui/win32/base/japanese_font.h"
 #include "setup/win32/uninstaller.h"
 #include "setup/win32/wizard.h"
 
@@ -108,6 +109,10 @@ int RunSetupProgram(HINSTANCE instance, const std::string& arguments) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // setup reads no settings: its dialogs fall back on the program's default Japanese face
+  // (or an installed one like it), chosen before the first of them opens.
+  pelimo::win32::SetUiFace(pelimo::win32::kDefaultJapaneseFace);
+  pelimo::win32::UiFont();
 
   const SetupCommand command = ParseSetupCommandLine(arguments);
   const std::string ownPath = pelimo::win32::OwnProgramPath();

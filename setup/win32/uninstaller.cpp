@@ -6,6 +6,7 @@
 #include "platform/win32/wide.h"
 #include "setup/removal.h"
 #include "ui/win32/base/app_error.h"
+#include "setup/win32/dialog_font.h"
 #include "setup/win32/message_boxes.h"
 #include "setup/win32/resource.h"
 
@@ -24,6 +25,7 @@ INT_PTR CALLBACK ConfirmProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
   return pelimo::win32::GuardHandler([&]() -> INT_PTR {
     switch (message) {
       case WM_INITDIALOG: {
+        UseJapaneseDialogFont(dialog);
         const auto* state = reinterpret_cast<const ConfirmState*>(lparam);
         ::SendDlgItemMessageW(dialog, IDC_CONFIRM_ICON, STM_SETICON,
                               reinterpret_cast<WPARAM>(::LoadIconW(nullptr, IDI_QUESTION)), 0);
@@ -67,6 +69,7 @@ class Uninstaller {
       if (self == nullptr) return FALSE;
       switch (message) {
         case WM_INITDIALOG:
+          UseJapaneseDialogFont(dialog);
           ::SetWindowTextW(dialog, UninstallerCaption(self->product_.info).c_str());
           ::SetTimer(dialog, kStartTimer, 300, nullptr);
           return TRUE;

@@ -9,6 +9,7 @@
 
 #include "platform/win32/wide.h"
 #include "ui/win32/base/app_error.h"
+#include "setup/win32/dialog_font.h"
 #include "setup/win32/message_boxes.h"
 #include "setup/win32/resource.h"
 
@@ -49,7 +50,8 @@ class Wizard {
     }
     PROPSHEETHEADERW header = {};
     header.dwSize = sizeof header;
-    header.dwFlags = PSH_PROPSHEETPAGE | PSH_WIZARD | PSH_NOAPPLYNOW | PSH_USEICONID;
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_WIZARD | PSH_NOAPPLYNOW | PSH_USEICONID | PSH_USECALLBACK;
+    header.pfnCallback = &SheetMade;
     header.hInstance = instance;
     header.pszIcon = MAKEINTRESOURCEW(IDI_SETUP);
     header.pszCaption = caption.c_str();
@@ -59,10 +61,17 @@ class Wizard {
   }
 
  private:
+  // The sheet's own buttons carry Japanese texts too (see OnlyForward).
+  static int CALLBACK SheetMade(HWND sheet, UINT message, LPARAM) {
+    if (message == PSCB_INITIALIZED) UseJapaneseDialogFont(sheet);
+    return 0;
+  }
+
   static Wizard* Of(HWND page, UINT message, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
       auto* sheetPage = reinterpret_cast<PROPSHEETPAGEW*>(lparam);
       ::SetWindowLongPtrW(page, DWLP_USER, sheetPage->lParam);
+      UseJapaneseDialogFont(page);
     }
     return reinterpret_cast<Wizard*>(::GetWindowLongPtrW(page, DWLP_USER));
   }
@@ -154,6 +163,7 @@ class Wizard {
     if (message == WM_INITDIALOG) {
       ::SetWindowLongPtrW(dialog, GWLP_USERDATA,
                           static_cast<LONG_PTR>(reinterpret_cast<OPENFILENAMEW*>(lparam)->lCustData));
+      UseJapaneseDialogFont(dialog);
     } else if (message == WM_COMMAND && LOWORD(wparam) == IDOK) {
       auto* folder = reinterpret_cast<std::wstring*>(::GetWindowLongPtrW(dialog, GWLP_USERDATA));
       wchar_t current[MAX_PATH] = {};

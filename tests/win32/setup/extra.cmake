@@ -10,3 +10,8 @@ if(TARGET release)
   set_tests_properties(win32_setup_e2e PROPERTIES TIMEOUT 400)
   cmake_language(DEFER CALL add_dependencies win32_setup_tests release)
 endif()
+# The dialogs' fonts in a bare Wine prefix (no font replacements), with screenshots.
+add_test(NAME win32_setup_bare_prefix_fonts
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/bare_prefix_fonts.sh $<TARGET_FILE:win32_setup_tests>
+                 ${PROJECT_BINARY_DIR}/tests)
+set_tests_properties(win32_setup_bare_prefix_fonts PROPERTIES TIMEOUT 300)

@@ -7,6 +7,8 @@
 #include <shobjidl.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "core/text/ascii.h"
@@ -15,10 +17,12 @@
 #include "platform/win32/setup_machine_win32.h"
 #include "platform/win32/wide.h"
 #include "setup/removal.h"
+#include "setup/win32/dialog_font.h"
 #include "setup/win32/setup_program.h"
 #include "setup/win32/uninstaller.h"
 #include "setup/win32/wizard.h"
 #include "tests/support/win32_files.h"
+#include "ui/win32/base/japanese_font.h"
 
 namespace pelimo::setup::win32 {
 namespace {
@@ -449,6 +453,156 @@ TEST_F(SetupWineTest, TheFolderPickerPutsTheChosenFolderIntoTheEdit) {
   EXPECT_TRUE(fileNameHidden);
   // The picker starts in the root of the Windows drive.
   EXPECT_TRUE(EqualsIgnoringAsciiCase(chosen, "C:\\")) << chosen;
+}
+
+}  // namespace
+}  // namespace pelimo::setup::win32
+
+namespace pelimo::setup::win32 {
+namespace {
+
+// The face of the font a control draws with, and whether that font has a real glyph for the
+// kana "あ" (as opposed to the empty box of a missing one).
+struct ControlFont {
+  std::string face;
+  bool hasKana = false;
+};
+
+ControlFont FontOf(HWND control) {
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  if (font == nullptr) font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+  ControlFont result;
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  result.face = ToUtf8(face);
+  WORD glyph = 0xFFFF;
+  result.hasKana = GetGlyphIndicesW(dc, L"\u3042", 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
+                   glyph != 0xFFFF;
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return result;
+}
+
+// Test-only: with PELIMO_TEST_HOLD_MS set, says which window shows (bare_prefix_fonts.sh takes
+// its screenshot then) and keeps it up that long.
+void HoldForScreenshot(const char* what) {
+  const char* hold = std::getenv("PELIMO_TEST_HOLD_MS");
+  if (hold == nullptr) return;
+  std::printf("[ SCREEN   ] %s\n", what);
+  std::fflush(stdout);
+  Sleep(static_cast<DWORD>(std::atoi(hold)));
+}
+
+// A window standing in for a dialog, with one control, both in `font`; what font they have
+// after setup's dialog font is applied, and whether that is the one they had.
+TEST(SetupDialogFontTest, AFontWithKanaStaysAndOneWithoutIsReplaced) {
+  const std::wstring japanese = pelimo::win32::ChooseJapaneseFace(pelimo::win32::kDefaultJapaneseFace);
+  struct Case {
+    const char* what;
+    HFONT font;
+    bool hasKana;
+  };
+  // Marlett: pictures for the window frames, no letters of any script.
+  HFONT symbols = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SYMBOL_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Marlett");
+  pelimo::win32::ScopedFont kana = pelimo::win32::CreateUiFont(japanese, 12);
+  for (const Case& c : {Case{"a Japanese face", kana.get(), true}, Case{"Marlett", symbols, false}}) {
+    HWND dialog = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND text = CreateWindowExW(0, L"STATIC", L"あ", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, dialog, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(text, nullptr);
+    SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), FALSE);
+    SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), FALSE);
+    ASSERT_EQ(FontOf(text).hasKana, c.hasKana) << c.what << ": the fixture's font is not what it claims";
+
+    UseJapaneseDialogFont(dialog);
+    const auto dialogFont = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+    const auto textFont = reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0));
+    EXPECT_EQ(dialogFont == c.font, c.hasKana) << c.what;
+    EXPECT_EQ(textFont, dialogFont) << c.what;
+    EXPECT_TRUE(FontOf(text).hasKana) << c.what << " became " << FontOf(text).face;
+    DestroyWindow(dialog);
+  }
+  DeleteObject(symbols);
+}
+
+// setup.exe's dialogs come from templates in the shell's dialog font; where that font has no
+// Japanese glyphs (a system without Japanese font linking) their texts were empty boxes.
+TEST_F(SetupWineTest, EveryDialogWritesJapaneseInAFontWithKana) {
+  WriteInf("1=Pelimo.exe\r\n");
+  SetupProduct product = Load();
+  struct Shown {
+    std::string where;
+    ControlFont font;
+  };
+  std::vector<Shown> shown;
+  auto note = [&](const char* where, HWND control) {
+    ASSERT_NE(control, nullptr) << where;
+    shown.push_back({where, FontOf(control)});
+  };
+
+  RunWizard(product, [&](HWND sheet) {
+    ASSERT_TRUE(WaitUntil([&] { return PageId(CurrentPage(sheet)) == 100 && IsWindowVisible(sheet); }));
+    HWND page = CurrentPage(sheet);
+    note("the folder page's text", GetDlgItem(page, 1000));
+    note("the folder page's browse button", GetDlgItem(page, 1002));
+    note("the wizard's Next button", GetDlgItem(sheet, kNextButton));
+    note("the wizard's Cancel button", GetDlgItem(sheet, IDCANCEL));
+    HoldForScreenshot("wizard");
+    Click(page, 1002);
+    HWND picker = WaitFor([] { return TopWindow(L"インストール先の選択"); });
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(picker) != FALSE; }));
+    note("the folder picker's drive label", GetDlgItem(picker, 0x0443));
+    note("the folder picker's cancel button", GetDlgItem(picker, IDCANCEL));
+    HoldForScreenshot("picker");
+    Click(picker, IDCANCEL);
+    ASSERT_TRUE(WaitUntil([&] { return TopWindow(L"インストール先の選択") == nullptr; }));
+    EnterFolder(sheet, root_.path() + "Program Files\\Pelimo");
+    ASSERT_TRUE(WaitUntil([&] { return PageId(CurrentPage(sheet)) == 107; }));
+    page = CurrentPage(sheet);
+    note("the shortcut page's check box", GetDlgItem(page, 1006));
+    HoldForScreenshot("shortcuts");
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
+    WaitForFinish(sheet);
+    page = CurrentPage(sheet);
+    note("the copying page's result", GetDlgItem(page, 1008));
+    note("the copying page's removal hint", GetDlgItem(page, 1012));
+    note("the wizard's Finish button", GetDlgItem(sheet, kFinishButton));
+    HoldForScreenshot("finished");
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_FINISH, 0);
+  });
+
+  // The removal of that installation with a file of the user's in it: the confirmation over
+  // the progress dialog.
+  WriteFile(product.place.installFolder + "notes.txt", "the user's");
+  std::atomic<bool> done = false;
+  std::thread removal([&] {
+    RunUninstaller(GetModuleHandleW(nullptr), product, services_);
+    done = true;
+  });
+  HWND confirm = WaitFor([] { return TopWindow(L"削除の確認"); });
+  HWND progress = TopWindow(UninstallerCaption(product.info));
+  if (confirm != nullptr &&
+      WaitUntil([&] { return IsWindowVisible(confirm) && !ControlText(confirm, 1018).empty(); })) {
+    note("the confirmation's question", GetDlgItem(confirm, 1018));
+    note("the confirmation's Delete All button", GetDlgItem(confirm, 1015));
+    note("the progress dialog's text", GetDlgItem(progress, 1010));
+    HoldForScreenshot("removal");
+  } else {
+    ADD_FAILURE() << "no confirmation";
+  }
+  if (confirm != nullptr) Click(confirm, 1015);
+  if (WaitUntil([&] { return progress != nullptr && IsWindowEnabled(GetDlgItem(progress, IDCANCEL)); })) {
+    Click(progress, IDCANCEL);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
+  removal.join();
+
+  ASSERT_FALSE(shown.empty());
+  for (const Shown& s : shown) EXPECT_TRUE(s.font.hasKana) << s.where << " draws in " << s.font.face;
 }
 
 }  // namespace

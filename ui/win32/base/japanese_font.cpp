@@ -55,9 +55,13 @@ bool FaceInstalled(const std::wstring& face) {
 bool FaceHasJapaneseGlyphs(const std::wstring& face) {
   if (!FaceInstalled(face)) return false;
   ScopedFont font = CreateUiFont(face, 16);
-  if (!font) return false;
+  return font && FontHasJapaneseGlyphs(font.get());
+}
+
+bool FontHasJapaneseGlyphs(HFONT font) {
+  if (font == nullptr) return false;
   ScopedWindowDC screen(nullptr);
-  ScopedSelectObject select(screen.get(), font.get());
+  ScopedSelectObject select(screen.get(), font);
   // Hiragana A and katakana A; 0xFFFF marks a character the font has no glyph for.
   const wchar_t kana[] = L"\u3042\u30A2";
   WORD glyphs[2] = {0xFFFF, 0xFFFF};

@@ -25,6 +25,10 @@ bool FaceInstalled(const std::wstring& face);
 // True when `face` maps the kana "あ" to a real glyph (not the missing-glyph box).
 bool FaceHasJapaneseGlyphs(const std::wstring& face);
 
+// The same for a font already made (a dialog's, say). The font's own glyphs count, not those
+// the system's font linking would borrow from another face when drawing.
+bool FontHasJapaneseGlyphs(HFONT font);
+
 // The configured face if installed, else an installed Japanese face, else `configured`.
 std::wstring ChooseJapaneseFace(const std::wstring& configured);
 
