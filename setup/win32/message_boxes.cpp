@@ -1,6 +1,7 @@
 #include "setup/win32/message_boxes.h"
 
 #include "platform/win32/wide.h"
+#include "ui/win32/base/message_box.h"
 
 namespace pelimo::setup::win32 {
 
@@ -14,12 +15,11 @@ void SetupMessageBoxes::Show(MessageKind kind, std::string_view text) {
     case MessageKind::kInformation: icon = MB_ICONINFORMATION; break;
     case MessageKind::kConfirmation: icon = MB_ICONQUESTION; break;
   }
-  ::MessageBoxW(owner_, ToWide(text).c_str(), ToWide(caption_).c_str(), MB_OK | icon);
+  pelimo::win32::ShowMessageBox(owner_, ToWide(text), ToWide(caption_), MB_OK | icon);
 }
 
 bool SetupMessageBoxes::AskYesNo(std::string_view text) {
-  return ::MessageBoxW(owner_, ToWide(text).c_str(), ToWide(caption_).c_str(),
-                       MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return pelimo::win32::ShowMessageBox(owner_, ToWide(text), ToWide(caption_), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 }  // namespace pelimo::setup::win32

@@ -12,6 +12,7 @@
 #include "setup/win32/running_program.h"
 #include "ui/win32/base/app_error.h"
 #include "ui/win32/base/japanese_font.h"
+#include "ui/win32/base/message_box.h"
 #include "setup/win32/uninstaller.h"
 #include "setup/win32/wizard.h"
 
@@ -21,7 +22,7 @@ namespace {
 using pelimo::win32::ToWide;
 
 void ShowError(const std::string& text, const std::string& caption) {
-  ::MessageBoxW(nullptr, ToWide(text).c_str(), ToWide(caption).c_str(), MB_OK | MB_ICONERROR);
+  pelimo::win32::ShowMessageBox(nullptr, ToWide(text), ToWide(caption), MB_OK | MB_ICONERROR);
 }
 
 void StartProgram(const std::string& program, const std::string& folder) {

@@ -1,6 +1,7 @@
 #include "ui/win32/message_prompts.h"
 
 #include "platform/win32/wide.h"
+#include "ui/win32/base/message_box.h"
 
 namespace pelimo {
 namespace {
@@ -28,12 +29,12 @@ const wchar_t* PromptCaption(MessageKind kind) {
 }
 
 void MessageBoxPrompts::Show(MessageKind kind, std::string_view text) {
-  MessageBoxW(owner_, win32::ToWide(text).c_str(), PromptCaption(kind), MB_OK | IconOf(kind) | MB_SETFOREGROUND);
+  win32::ShowMessageBox(owner_, win32::ToWide(text), PromptCaption(kind), MB_OK | IconOf(kind) | MB_SETFOREGROUND);
 }
 
 bool MessageBoxPrompts::AskYesNo(std::string_view text) {
-  return MessageBoxW(owner_, win32::ToWide(text).c_str(), PromptCaption(MessageKind::kConfirmation),
-                     MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES;
+  return win32::ShowMessageBox(owner_, win32::ToWide(text), PromptCaption(MessageKind::kConfirmation),
+                               MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES;
 }
 
 }  // namespace pelimo

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/win32/handles.h"
+#include "ui/win32/base/japanese_font.h"
+#include "ui/win32/base/message_box.h"
 #include "ui/win32/message_prompts.h"
 #include "platform/win32/wide.h"
 
@@ -74,13 +76,13 @@ BOOL CALLBACK MoveButtonDown(HWND child, LPARAM lparam) {
   return TRUE;
 }
 
-void AddCheckBox(Question& q, HWND box) {
+// `font` is the box's own, or the program's dialog font when the box was fitted to that.
+void AddCheckBox(Question& q, HWND box, HFONT font) {
   Layout layout;
   EnumChildWindows(box, MeasureChild, reinterpret_cast<LPARAM>(&layout));
   if (layout.leftmost == (1 << 30)) layout.leftmost = kGap;
   if (layout.buttonsTop == (1 << 30)) layout.buttonsTop = layout.messageBottom + kGap;
 
-  const HFONT font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
   SIZE text{};
   {
     win32::ScopedWindowDC dc(box);
@@ -112,14 +114,17 @@ void AddCheckBox(Question& q, HWND box) {
   SendMessageW(q.checkBox, BM_SETCHECK, q.checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-// The box lays its controls out in WM_INITDIALOG; the check box joins right after that, and
-// is read back when the box goes away.
+// The box lays its controls out in WM_INITDIALOG; it is fitted to a font with kana where the
+// system's has none, then the check box joins below its message, and is read back when the
+// box goes away.
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   Question* q = askedQuestion;
   if (q == nullptr || q->boxProc == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
   if (message == WM_INITDIALOG) {
     const LRESULT result = CallWindowProcW(q->boxProc, hwnd, message, wparam, lparam);
-    AddCheckBox(*q, hwnd);
+    const bool fitted = win32::FitMessageBoxFont(hwnd);
+    AddCheckBox(*q, hwnd,
+                fitted ? win32::UiFont() : reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
     return result;
   }
   if (message == WM_DESTROY && q->checkBox != nullptr && !q->read) {
