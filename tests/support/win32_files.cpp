@@ -1,5 +1,7 @@
 #include "tests/support/win32_files.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -57,6 +59,14 @@ void Pump(int ms) {
     }
     Sleep(1);
   } while (GetTickCount64() < end);
+}
+
+void HoldForScreenshot(std::string_view what, void (*wait)(int ms)) {
+  const char* hold = std::getenv("PELIMO_TEST_HOLD_MS");
+  if (hold == nullptr) return;
+  std::printf("[ SCREEN   ] %.*s\n", static_cast<int>(what.size()), what.data());
+  std::fflush(stdout);
+  wait(std::atoi(hold));
 }
 
 }  // namespace pelimo::test

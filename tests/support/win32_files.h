@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace pelimo::test {
 
@@ -31,5 +32,10 @@ std::string WinePath(const std::string& unixPath);
 
 // Dispatches what is pending for this thread, for about `ms` milliseconds.
 void Pump(int ms = 20);
+
+// For the screenshots of tests/support/bare_prefix_screens.sh: with PELIMO_TEST_HOLD_MS set,
+// prints "[ SCREEN   ] <what>" and keeps the window up that long by `wait` — Sleep from a
+// thread other than the window's (the default), Pump from the window's own. Otherwise nothing.
+void HoldForScreenshot(std::string_view what, void (*wait)(int ms) = [](int ms) { Sleep(static_cast<DWORD>(ms)); });
 
 }  // namespace pelimo::test

@@ -668,8 +668,7 @@ TEST_F(BalloonWindowTest, TheTextIsInAFaceWithJapaneseGlyphs) {
   std::wstring face;
   Show(200, kMailText, [&](TFormMessage& form) {
     face = form.label().face();
-    // Test-only: PELIMO_TEST_HOLD_MS keeps the balloon up for a screenshot of the text.
-    if (const char* hold = std::getenv("PELIMO_TEST_HOLD_MS")) test::Pump(std::atoi(hold));
+    test::HoldForScreenshot("balloon", [](int ms) { test::Pump(ms); });
   });
   EXPECT_NE(face, L"Pelimo No Such Face");
   EXPECT_TRUE(win32::FaceHasJapaneseGlyphs(face)) << win32::ToUtf8(face);

@@ -16,6 +16,8 @@ target_compile_definitions(aques_stand_in_partial PRIVATE STAND_IN_PARTIAL)
 cmake_language(DEFER CALL add_dependencies win32_balloonwin_tests aques_stand_in_full aques_stand_in_partial)
 # The balloon's font in a bare Wine prefix (no font replacements), with a screenshot.
 add_test(NAME win32_balloonwin_bare_prefix_fonts
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/bare_prefix_fonts.sh $<TARGET_FILE:win32_balloonwin_tests>
-                 ${PROJECT_BINARY_DIR}/tests/bare_prefix_balloon.png)
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/bare_prefix_screens.sh
+                 $<TARGET_FILE:win32_balloonwin_tests> "*TheTextIsInAFaceWithJapaneseGlyphs*"
+                 ${PROJECT_BINARY_DIR}/tests/wineprefix-bare
+                 ${PROJECT_BINARY_DIR}/tests/bare_prefix 6000 balloon)
 set_tests_properties(win32_balloonwin_bare_prefix_fonts PROPERTIES TIMEOUT 300)

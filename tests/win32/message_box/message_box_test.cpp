@@ -1,6 +1,6 @@
 // The program's message boxes under Wine, looked at while they are up. Where the system's
 // message font has kana (the normal test prefix) the boxes are the system's own; where it has
-// none (bare_prefix_fonts.sh runs this program in a prefix made by nothing but
+// none (tests/support/bare_prefix_screens.sh runs this program in a prefix made by nothing but
 // `wineboot -i`) they are fitted to the program's Japanese font. Either way every box must be
 // readable: message and buttons in a font with kana, the message inside its control, the
 // buttons in a row below it inside the box, the box on the work area.
@@ -19,6 +19,7 @@
 #include "check/balloon_window/behaviour.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
+#include "tests/support/win32_files.h"
 #include "ui/win32/balloon/ask_with_check_box.h"
 #include "ui/win32/base/japanese_font.h"
 #include "ui/win32/base/message_box.h"
@@ -202,15 +203,6 @@ std::string Lines(const std::vector<std::string>& problems) {
   return all;
 }
 
-// bare_prefix_fonts.sh takes its screenshots while a box is held up.
-void HoldForScreenshot(const std::string& what) {
-  const char* hold = std::getenv("PELIMO_TEST_HOLD_MS");
-  if (hold == nullptr) return;
-  std::printf("[ SCREEN   ] %s\n", what.c_str());
-  std::fflush(stdout);
-  Sleep(static_cast<DWORD>(std::atoi(hold)));
-}
-
 // The box titled `caption` once it is up (the thread showing it sits in its loop meanwhile).
 HWND WaitForBox(const std::wstring& caption) {
   for (int i = 0; i < 500; ++i) {
@@ -235,7 +227,7 @@ std::thread Answer(const std::wstring& caption, int button, const std::string& s
       return;
     }
     problems = ProblemsOf(box);
-    if (!screenshot.empty()) HoldForScreenshot(screenshot);
+    if (!screenshot.empty()) pelimo::test::HoldForScreenshot(screenshot);
     Press(box, button);
   });
 }
@@ -285,7 +277,7 @@ TEST(MessageBoxFontTest, TheCheckBoxOfAQuestionJoinsTheFittedBox) {
     }
     checkBoxShown = GetDlgItem(box, kAskCheckBoxId) != nullptr && IsWindowVisible(GetDlgItem(box, kAskCheckBoxId));
     problems = ProblemsOf(box);
-    HoldForScreenshot("check_box");
+    pelimo::test::HoldForScreenshot("check_box");
     Press(box, IDYES);
   });
   bool checked = false;

@@ -12,6 +12,8 @@ if(TARGET release)
 endif()
 # The dialogs' fonts in a bare Wine prefix (no font replacements), with screenshots.
 add_test(NAME win32_setup_bare_prefix_fonts
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/bare_prefix_fonts.sh $<TARGET_FILE:win32_setup_tests>
-                 ${PROJECT_BINARY_DIR}/tests)
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/bare_prefix_screens.sh
+                 $<TARGET_FILE:win32_setup_tests> "*EveryDialogWritesJapaneseInAFontWithKana*"
+                 ${PROJECT_BINARY_DIR}/tests/wineprefix-bare-setup
+                 ${PROJECT_BINARY_DIR}/tests/bare_prefix_setup 3000 wizard picker shortcuts finished removal)
 set_tests_properties(win32_setup_bare_prefix_fonts PROPERTIES TIMEOUT 300)

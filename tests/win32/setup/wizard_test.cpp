@@ -485,16 +485,6 @@ ControlFont FontOf(HWND control) {
   return result;
 }
 
-// Test-only: with PELIMO_TEST_HOLD_MS set, says which window shows (bare_prefix_fonts.sh takes
-// its screenshot then) and keeps it up that long.
-void HoldForScreenshot(const char* what) {
-  const char* hold = std::getenv("PELIMO_TEST_HOLD_MS");
-  if (hold == nullptr) return;
-  std::printf("[ SCREEN   ] %s\n", what);
-  std::fflush(stdout);
-  Sleep(static_cast<DWORD>(std::atoi(hold)));
-}
-
 // A window standing in for a dialog, with one control, both in `font`; what font they have
 // after setup's dialog font is applied, and whether that is the one they had.
 TEST(SetupDialogFontTest, AFontWithKanaStaysAndOneWithoutIsReplaced) {
@@ -550,28 +540,28 @@ TEST_F(SetupWineTest, EveryDialogWritesJapaneseInAFontWithKana) {
     note("the folder page's browse button", GetDlgItem(page, 1002));
     note("the wizard's Next button", GetDlgItem(sheet, kNextButton));
     note("the wizard's Cancel button", GetDlgItem(sheet, IDCANCEL));
-    HoldForScreenshot("wizard");
+    pelimo::test::HoldForScreenshot("wizard");
     Click(page, 1002);
     HWND picker = WaitFor([] { return TopWindow(L"インストール先の選択"); });
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(picker) != FALSE; }));
     note("the folder picker's drive label", GetDlgItem(picker, 0x0443));
     note("the folder picker's cancel button", GetDlgItem(picker, IDCANCEL));
-    HoldForScreenshot("picker");
+    pelimo::test::HoldForScreenshot("picker");
     Click(picker, IDCANCEL);
     ASSERT_TRUE(WaitUntil([&] { return TopWindow(L"インストール先の選択") == nullptr; }));
     EnterFolder(sheet, root_.path() + "Program Files\\Pelimo");
     ASSERT_TRUE(WaitUntil([&] { return PageId(CurrentPage(sheet)) == 107; }));
     page = CurrentPage(sheet);
     note("the shortcut page's check box", GetDlgItem(page, 1006));
-    HoldForScreenshot("shortcuts");
+    pelimo::test::HoldForScreenshot("shortcuts");
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
     WaitForFinish(sheet);
     page = CurrentPage(sheet);
     note("the copying page's result", GetDlgItem(page, 1008));
     note("the copying page's removal hint", GetDlgItem(page, 1012));
     note("the wizard's Finish button", GetDlgItem(sheet, kFinishButton));
-    HoldForScreenshot("finished");
+    pelimo::test::HoldForScreenshot("finished");
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_FINISH, 0);
   });
 
@@ -590,7 +580,7 @@ TEST_F(SetupWineTest, EveryDialogWritesJapaneseInAFontWithKana) {
     note("the confirmation's question", GetDlgItem(confirm, 1018));
     note("the confirmation's Delete All button", GetDlgItem(confirm, 1015));
     note("the progress dialog's text", GetDlgItem(progress, 1010));
-    HoldForScreenshot("removal");
+    pelimo::test::HoldForScreenshot("removal");
   } else {
     ADD_FAILURE() << "no confirmation";
   }
