@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/handles.h"
-#include "ui/win32/base/japanese_font.h"
+#include "ui/win32/base/controls.h"
 #include "ui/win32/base/message_box.h"
 #include "ui/win32/message_prompts.h"
 #include "platform/win32/wide.h"
@@ -16,24 +16,13 @@ namespace {
 constexpr int kCheckBoxExtraWidth = 30;
 constexpr int kGap = 8;
 
-// One question at a time per thread; the hook reaches its question through here.
+// The check box of one question, and its state once the box has gone.
 struct Question {
   std::wstring checkBoxText;
   bool checked = false;
-  HHOOK hook = nullptr;
-  HWND box = nullptr;
   HWND checkBox = nullptr;
-  WNDPROC boxProc = nullptr;
   bool read = false;
 };
-thread_local Question* askedQuestion = nullptr;
-
-RECT ChildRect(HWND parent, HWND child) {
-  RECT r{};
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
 
 struct Layout {
   int leftmost = 1 << 30;
@@ -41,14 +30,12 @@ struct Layout {
   int buttonsTop = 1 << 30;
 };
 
-bool Shown(HWND child) { return (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0; }
-
 // Only the controls that show count: the system's box may hold hidden buttons of every kind.
 BOOL CALLBACK MeasureChild(HWND child, LPARAM lparam) {
   auto* layout = reinterpret_cast<Layout*>(lparam);
-  if (!Shown(child)) return TRUE;
+  if (!win32::IsShown(child)) return TRUE;
   HWND parent = GetParent(child);
-  const RECT r = ChildRect(parent, child);
+  const RECT r = win32::ChildRect(parent, child);
   layout->leftmost = std::min<int>(layout->leftmost, r.left);
   wchar_t cls[16] = {};
   GetClassNameW(child, cls, 16);
@@ -67,9 +54,9 @@ struct Shift {
 
 BOOL CALLBACK MoveButtonDown(HWND child, LPARAM lparam) {
   const auto* shift = reinterpret_cast<const Shift*>(lparam);
-  if (!Shown(child)) return TRUE;
+  if (!win32::IsShown(child)) return TRUE;
   HWND parent = GetParent(child);
-  const RECT r = ChildRect(parent, child);
+  const RECT r = win32::ChildRect(parent, child);
   if (r.top >= shift->below) {
     SetWindowPos(child, nullptr, r.left, r.top + shift->by, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -114,41 +101,6 @@ void AddCheckBox(Question& q, HWND box, HFONT font) {
   SendMessageW(q.checkBox, BM_SETCHECK, q.checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-// The box lays its controls out in WM_INITDIALOG; it is fitted to a font with kana where the
-// system's has none, then the check box joins below its message, and is read back when the
-// box goes away.
-LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  Question* q = askedQuestion;
-  if (q == nullptr || q->boxProc == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
-  if (message == WM_INITDIALOG) {
-    const LRESULT result = CallWindowProcW(q->boxProc, hwnd, message, wparam, lparam);
-    const bool fitted = win32::FitMessageBoxFont(hwnd);
-    AddCheckBox(*q, hwnd,
-                fitted ? win32::UiFont() : reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
-    return result;
-  }
-  if (message == WM_DESTROY && q->checkBox != nullptr && !q->read) {
-    q->checked = SendMessageW(q->checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    q->read = true;
-  }
-  return CallWindowProcW(q->boxProc, hwnd, message, wparam, lparam);
-}
-
-LRESULT CALLBACK CbtHook(int code, WPARAM wparam, LPARAM lparam) {
-  Question* q = askedQuestion;
-  if (q != nullptr && code == HCBT_CREATEWND && q->box == nullptr) {
-    const HWND hwnd = reinterpret_cast<HWND>(wparam);
-    wchar_t cls[16] = {};
-    GetClassNameW(hwnd, cls, 16);
-    if (lstrcmpW(cls, L"#32770") == 0) {
-      q->box = hwnd;
-      q->boxProc = reinterpret_cast<WNDPROC>(
-          SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BoxProc)));
-    }
-  }
-  return CallNextHookEx(q != nullptr ? q->hook : nullptr, code, wparam, lparam);
-}
-
 }  // namespace
 
 int AskWithCheckBox(HWND owner, const std::string& message, const std::string& caption,
@@ -156,20 +108,20 @@ int AskWithCheckBox(HWND owner, const std::string& message, const std::string& c
   Question q;
   q.checkBoxText = win32::ToWide(checkBoxText);
   q.checked = checked;
-  // The outer question (a box asked from inside this one's loop) comes back on every path.
-  struct Current {
-    Question* outer = askedQuestion;
-    explicit Current(Question* q) { askedQuestion = q; }
-    ~Current() { askedQuestion = outer; }
-  } current(&q);
-  const win32::ScopedHook hook(SetWindowsHookExW(WH_CBT, CbtHook, nullptr, GetCurrentThreadId()));
-  q.hook = hook.get();
-  const std::wstring text = win32::ToWide(message);
-  const std::wstring title = win32::ToWide(caption);
+  // The check box joins below the message once the box is laid out (and fitted to a font with
+  // kana where the system's has none), and is read back as the box goes away.
+  win32::MessageBoxExtras extras;
+  extras.laidOut = [&q](HWND box, HFONT font) { AddCheckBox(q, box, font); };
+  extras.closing = [&q](HWND) {
+    if (q.checkBox == nullptr || q.read) return;
+    q.checked = SendMessageW(q.checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    q.read = true;
+  };
   // Without a caption of its own the box takes the one of its kind, never the main window's
   // title (a second start looks for that).
-  const int answer = MessageBoxW(owner, text.c_str(), caption.empty() ? PromptCaption(MessageKind::kConfirmation) : title.c_str(),
-                                 type | MB_TOPMOST | MB_SETFOREGROUND);
+  const std::wstring title = caption.empty() ? PromptCaption(MessageKind::kConfirmation) : win32::ToWide(caption);
+  const int answer = win32::ShowMessageBox(owner, win32::ToWide(message), title,
+                                           type | MB_TOPMOST | MB_SETFOREGROUND, extras);
   if (answer != IDCANCEL && q.read) checked = q.checked;
   return answer;
 }

@@ -117,4 +117,13 @@ void EnableControl(HWND parent, int id, bool enabled) {
   ::EnableWindow(::GetDlgItem(parent, id), enabled ? TRUE : FALSE);
 }
 
+RECT ChildRect(HWND parent, HWND child) {
+  RECT r{};
+  ::GetWindowRect(child, &r);
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+bool IsShown(HWND window) { return (::GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
 }  // namespace pelimo::win32

@@ -65,4 +65,9 @@ int TrackBarPosition(HWND parent, int id);
 void SetTrackBarPosition(HWND parent, int id, int position);
 void EnableControl(HWND parent, int id, bool enabled);
 
+// A child window's rectangle in its parent's client coordinates.
+RECT ChildRect(HWND parent, HWND child);
+// True when the window has WS_VISIBLE (whether or not its parent shows).
+bool IsShown(HWND window);
+
 }  // namespace pelimo::win32

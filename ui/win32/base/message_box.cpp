@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win32/handles.h"
+#include "ui/win32/base/controls.h"
 #include "ui/win32/base/japanese_font.h"
 
 namespace pelimo::win32 {
@@ -25,15 +26,6 @@ struct BoxParts {
   std::vector<HWND> buttons;  // left to right
 };
 
-bool Shown(HWND window) { return (::GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
-
-RECT ChildRect(HWND parent, HWND child) {
-  RECT r{};
-  ::GetWindowRect(child, &r);
-  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
@@ -51,7 +43,7 @@ struct PartsSearch {
 
 BOOL CALLBACK NoteChild(HWND child, LPARAM lparam) {
   auto* search = reinterpret_cast<PartsSearch*>(lparam);
-  if (::GetParent(child) != search->box || !Shown(child)) return TRUE;
+  if (::GetParent(child) != search->box || !IsShown(child)) return TRUE;
   wchar_t cls[16] = {};
   ::GetClassNameW(child, cls, 16);
   if (::lstrcmpiW(cls, L"Button") == 0) {
@@ -124,24 +116,38 @@ void Place(HWND window, int left, int top, int width, int height) {
 
 // The box whose WM_INITDIALOG is being waited for on this thread. Each ShowMessageBox puts
 // its own here (and its hook in front of any outer call's): a box asked while another is up
-// is claimed by the call that asked it.
+// is claimed by the call that asked it. It lives on that call's stack, which outlasts the box.
 struct PendingBox {
+  const MessageBoxExtras& extras;
   bool claimed = false;
+  WNDPROC systemProc = nullptr;
 };
 thread_local PendingBox* pendingBox = nullptr;
 
-constexpr wchar_t kSystemProcProperty[] = L"Pelimo.MessageBox.SystemProc";
+constexpr wchar_t kPendingBoxProperty[] = L"Pelimo.MessageBox";
 
 LRESULT CALLBACK FittingProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
-  const auto systemProc = reinterpret_cast<WNDPROC>(::GetPropW(box, kSystemProcProperty));
-  if (systemProc == nullptr) return ::DefWindowProcW(box, message, wparam, lparam);
-  if (message == WM_INITDIALOG) {
-    // The system lays the box out here; it is fitted before it first shows.
-    const LRESULT result = ::CallWindowProcW(systemProc, box, message, wparam, lparam);
-    FitMessageBoxFont(box);
-    return result;
+  const auto* pending = static_cast<const PendingBox*>(::GetPropW(box, kPendingBoxProperty));
+  if (pending == nullptr) return ::DefWindowProcW(box, message, wparam, lparam);
+  const WNDPROC systemProc = pending->systemProc;
+  switch (message) {
+    case WM_INITDIALOG: {
+      // The system lays the box out here; it is fitted before it first shows.
+      const LRESULT result = ::CallWindowProcW(systemProc, box, message, wparam, lparam);
+      const bool fitted = FitMessageBoxFont(box);
+      if (pending->extras.laidOut) {
+        // A dialog's WM_GETFONT stays the system's after WM_SETFONT: the fitted font is ours.
+        pending->extras.laidOut(box, fitted ? UiFont() : reinterpret_cast<HFONT>(::SendMessageW(box, WM_GETFONT, 0, 0)));
+      }
+      return result;
+    }
+    case WM_DESTROY:
+      if (pending->extras.closing) pending->extras.closing(box);
+      break;
+    case WM_NCDESTROY:
+      ::RemovePropW(box, kPendingBoxProperty);
+      break;
   }
-  if (message == WM_NCDESTROY) ::RemovePropW(box, kSystemProcProperty);
   return ::CallWindowProcW(systemProc, box, message, wparam, lparam);
 }
 
@@ -153,8 +159,8 @@ LRESULT CALLBACK WatchForBox(int code, WPARAM wparam, LPARAM lparam) {
     ::GetClassNameW(window, cls, 16);
     if (::lstrcmpW(cls, L"#32770") == 0) {
       pending->claimed = true;
-      const LONG_PTR systemProc = ::GetWindowLongPtrW(window, GWLP_WNDPROC);
-      if (::SetPropW(window, kSystemProcProperty, reinterpret_cast<HANDLE>(systemProc))) {
+      pending->systemProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC));
+      if (::SetPropW(window, kPendingBoxProperty, pending)) {
         ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FittingProc));
       }
     }
@@ -260,8 +266,9 @@ bool FitMessageBoxFont(HWND box) {
   return true;
 }
 
-int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
-  PendingBox pending;
+int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type,
+                   const MessageBoxExtras& extras) {
+  PendingBox pending{extras};
   // The outer call's box (when this one is asked from inside its loop) comes back on every path.
   struct Current {
     PendingBox* outer = pendingBox;

@@ -13,13 +13,24 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace pelimo::win32 {
 
+// What a caller adds to the system's box (a check box under the message, say).
+struct MessageBoxExtras {
+  // Once the box is laid out and fitted, before it first shows; `font` is the one its
+  // controls write in.
+  std::function<void(HWND box, HFONT font)> laidOut;
+  // As the box is destroyed, its controls still there.
+  std::function<void(HWND box)> closing;
+};
+
 // MessageBoxW with the box fitted as above. A thread's hook watches for the box only during
 // the call, so a box asked while another is up is fitted too, and nothing stays installed.
-int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
+int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type,
+                   const MessageBoxExtras& extras = {});
 
 // Fits a box the system has laid out already (call it after the box's WM_INITDIALOG has run):
 // when the font of its message has no kana, the message, the buttons and the box itself get
