@@ -124,6 +124,13 @@ struct RegistryKeyTraits {
 };
 using ScopedRegistryKey = UniqueHandle<HKEY, RegistryKeyTraits>;
 
+// The key `path` below `root`, opened with `access`; an empty owner when it cannot be opened.
+inline ScopedRegistryKey OpenRegistryKey(HKEY root, const wchar_t* path, REGSAM access) {
+  HKEY opened = nullptr;
+  if (::RegOpenKeyExW(root, path, 0, access, &opened) != ERROR_SUCCESS) return {};
+  return ScopedRegistryKey(opened);
+}
+
 // A control shown with one (TVM_SETIMAGELIST, LVM_SETIMAGELIST) does not destroy it: the
 // owner must outlive the control's use of it.
 struct ImageListTraits {

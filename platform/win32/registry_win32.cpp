@@ -17,9 +17,7 @@ ScopedRegistryKey OpenForReading(RegistryReader::Root root, std::string_view key
   while (!keyPath.empty() && keyPath.front() == '\\') keyPath.remove_prefix(1);
   const HKEY rootKey =
       root == RegistryReader::Root::kCurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
-  HKEY opened = nullptr;
-  if (::RegOpenKeyExW(rootKey, ToWide(keyPath).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return {};
-  return ScopedRegistryKey(opened);
+  return OpenRegistryKey(rootKey, ToWide(keyPath).c_str(), KEY_READ);
 }
 
 }  // namespace

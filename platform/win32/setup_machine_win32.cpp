@@ -74,9 +74,7 @@ HKEY RootKey(RegRoot root) {
 
 // An empty key when it cannot be opened with `access`.
 ScopedRegistryKey OpenKey(RegRoot root, const std::string& key, REGSAM access) {
-  HKEY opened = nullptr;
-  if (::RegOpenKeyExW(RootKey(root), ToWide(key).c_str(), 0, access, &opened) != ERROR_SUCCESS) return {};
-  return ScopedRegistryKey(opened);
+  return OpenRegistryKey(RootKey(root), ToWide(key).c_str(), access);
 }
 
 template <typename Interface>
