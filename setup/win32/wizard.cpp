@@ -9,6 +9,7 @@
 
 #include "platform/win32/wide.h"
 #include "ui/win32/base/app_error.h"
+#include "ui/win32/base/modal_dialog.h"
 #include "setup/win32/dialog_font.h"
 #include "setup/win32/message_boxes.h"
 #include "setup/win32/resource.h"
@@ -95,16 +96,6 @@ class Wizard {
 
   static void Result(HWND page, LONG_PTR value) { ::SetWindowLongPtrW(page, DWLP_MSGRESULT, value); }
 
-  static void CentreOnScreen(HWND window) {
-    RECT r{};
-    ::GetWindowRect(window, &r);
-    RECT work{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int x = work.left + ((work.right - work.left) - (r.right - r.left)) / 2;
-    const int y = work.top + ((work.bottom - work.top) - (r.bottom - r.top)) / 2;
-    ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-
   // --- page 100: the install folder ---
   static INT_PTR CALLBACK FolderPage(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
     return pelimo::win32::GuardHandler([&]() -> INT_PTR {
@@ -113,7 +104,7 @@ class Wizard {
       switch (message) {
         case WM_INITDIALOG: {
           if (self->services_.closeRunningProgram) self->services_.closeRunningProgram();
-          CentreOnScreen(::GetParent(page));
+          pelimo::win32::CentreWindow(::GetParent(page), nullptr);
           ::SendDlgItemMessageW(page, IDC_FOLDER_EDIT, EM_LIMITTEXT, 259, 0);
           const std::string text = self->product_.info.Title +
                                    "のインストール先を指定してください。\r\n"

@@ -74,11 +74,7 @@ bool CreateControls(HWND parent, std::span<const ControlSpec> table) {
 std::string ControlText(HWND parent, int id) {
   const HWND control = ::GetDlgItem(parent, id);
   if (control == nullptr) return {};
-  const int length = ::GetWindowTextLengthW(control);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int got = ::GetWindowTextW(control, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-  return win32::ToUtf8(text);
+  return win32::ToUtf8(WindowText(control));
 }
 
 void SetControlText(HWND parent, int id, std::string_view utf8) {
@@ -115,6 +111,14 @@ void SetTrackBarPosition(HWND parent, int id, int position) {
 
 void EnableControl(HWND parent, int id, bool enabled) {
   ::EnableWindow(::GetDlgItem(parent, id), enabled ? TRUE : FALSE);
+}
+
+std::wstring WindowText(HWND window) {
+  const int length = ::GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int got = ::GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  return text;
 }
 
 RECT ChildRect(HWND parent, HWND child) {

@@ -65,6 +65,8 @@ int TrackBarPosition(HWND parent, int id);
 void SetTrackBarPosition(HWND parent, int id, int position);
 void EnableControl(HWND parent, int id, bool enabled);
 
+// A window's text (a control's, a caption), UTF-16 as the system keeps it.
+std::wstring WindowText(HWND window);
 // A child window's rectangle in its parent's client coordinates.
 RECT ChildRect(HWND parent, HWND child);
 // True when the window has WS_VISIBLE (whether or not its parent shows).

@@ -164,10 +164,8 @@ TFormSettei::TFormSettei(SetteiHost host)
       host_.prompts->Show(MessageKind::kInformation, "着信メール一覧の機能はまだ準備中です");
     }
   };
-  // The function itself, not a lambda around it: i686 GCC folded such a lambda's invoker with
-  // ApplyEnvironmentOfHost::FileExists above (the same body, but a member function that takes
-  // its argument elsewhere and pops it itself), and the first offered mail program crashed
-  // the dialog.
+  // (A lambda around it crashed here once: the Windows build now keeps identical-code folding
+  // off, see CMakeLists.txt, and tests/win32/toolchain holds the shape.)
   const FileExistsFunction fileExists = &pelimo::FileExists;
   accountServices.mailClients = OfferedMailClients(*registry_, fileExists);
   accountServices.mailClientPath = [this, fileExists](const std::string& client) {
