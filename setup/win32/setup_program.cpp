@@ -11,7 +11,6 @@
 #include "setup/command_line.h"
 #include "setup/win32/running_program.h"
 #include "ui/win32/base/app_error.h"
-#include "ui/win32/base/japanese_font.h"
 #include "ui/win32/base/message_box.h"
 #include "setup/win32/uninstaller.h"
 #include "setup/win32/wizard.h"
@@ -110,10 +109,8 @@ int RunSetupProgram(HINSTANCE instance, const std::string& arguments) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  // setup reads no settings: its dialogs fall back on the program's default Japanese face
-  // (or an installed one like it), chosen before the first of them opens.
-  pelimo::win32::SetUiFace(pelimo::win32::kDefaultJapaneseFace);
-  pelimo::win32::UiFont();
+  // setup reads no settings: where a dialog needs the program's Japanese font, it is made on
+  // first use from the default face (or an installed one like it).
 
   const SetupCommand command = ParseSetupCommandLine(arguments);
   const std::string ownPath = pelimo::win32::OwnProgramPath();
