@@ -3,6 +3,7 @@
 #pragma once
 
 #include "check/balloon/display_forms.h"
+#include "platform/win32/handles.h"
 #include "ui/win32/fonts/label_fonts.h"
 
 namespace pelimo {
@@ -14,6 +15,9 @@ class CharacterTextWidth : public TextWidth {
 
  private:
   mutable win32::LabelFonts fonts_;
+  // Shortening a text measures it a character at a time: one memory DC of the screen's kind
+  // serves every measure.
+  win32::ScopedDC dc_;
 };
 
 }  // namespace pelimo
