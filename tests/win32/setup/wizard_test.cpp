@@ -7,8 +7,6 @@
 #include <shobjidl.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 #include "core/text/ascii.h"
