@@ -547,13 +547,7 @@ TEST(Filtering, RememberedHeadersAreFetchedOnlyOnce) {
       {"no UIDL: every header", {{"u2", b}, {"u1", a}}, false, {1, 2}},
   };
   SessionWorld remembering;
-  SessionOptions options;
-  options.dataFolder = remembering.data.path();
-  options.rememberHeaders = true;
-  AccountSession session(remembering.state, remembering.settings,
-                         SessionPorts{remembering.connector, remembering.wait,
-                                      remembering.cursor, remembering.width, remembering.clock},
-                         options);
+  AccountSession session = remembering.MakeSession(/*rememberHeaders=*/true);
   for (const auto& check : checks) {
     SCOPED_TRACE(check.name);
     remembering.state = CycleState{};

@@ -131,10 +131,12 @@ struct SessionWorld {
   FixedArchiveClock clock;
   bool exiting = false;
 
-  AccountSession MakeSession() {
+  // `rememberHeaders`: the session keeps what it fetched for its later checks.
+  AccountSession MakeSession(bool rememberHeaders = false) {
     SessionOptions options;
     options.dataFolder = data.path();
     options.exiting = [this] { return exiting; };
+    options.rememberHeaders = rememberHeaders;
     return AccountSession(state, settings, SessionPorts{connector, wait, cursor, width, clock},
                           options);
   }

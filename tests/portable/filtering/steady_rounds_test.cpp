@@ -82,14 +82,6 @@ struct SteadyScript {
   }
 };
 
-AccountSession RememberingSession(SessionWorld& w) {
-  SessionOptions options;
-  options.dataFolder = w.data.path();
-  options.rememberHeaders = true;
-  return AccountSession(w.state, w.settings,
-                        SessionPorts{w.connector, w.wait, w.cursor, w.width, w.clock}, options);
-}
-
 // What a session that remembers nothing leaves for the same mailbox.
 struct Traces {
   std::string log;
@@ -159,7 +151,7 @@ TEST(SteadyRounds, LaterChecksSendWhatTheyKnowTogether) {
       w.settings.app.meiwaku = 1;
       w.data.WriteList(kMeiwakuListFile, {"nobody@spam.example"});
     }
-    AccountSession session = RememberingSession(w);
+    AccountSession session = w.MakeSession(/*rememberHeaders=*/true);
     const SteadyScript first{c.kind, c.capa, {{"u1", kA}, {"u2", kB}}};
     w.Serve(first.Build({1, 2}, true));
     session.CheckAccount(1);
@@ -195,7 +187,7 @@ TEST(SteadyRounds, ARefusedOrDroppedBatch) {
   {
     SCOPED_TRACE("the password refused in the batch, twice");
     SessionWorld w;
-    AccountSession session = RememberingSession(w);
+    AccountSession session = w.MakeSession(/*rememberHeaders=*/true);
     w.Serve(first.Build({1, 2}, true));
     session.CheckAccount(1);
     w.state = CycleState{};
@@ -222,7 +214,7 @@ TEST(SteadyRounds, ARefusedOrDroppedBatch) {
   {
     SCOPED_TRACE("the server drops what came with the login");
     SessionWorld w;
-    AccountSession session = RememberingSession(w);
+    AccountSession session = w.MakeSession(/*rememberHeaders=*/true);
     w.Serve(first.Build({1, 2}, true));
     session.CheckAccount(1);
     w.state = CycleState{};
