@@ -19,12 +19,17 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 #include "tests/support/win32_files.h"
+#include "tests/support/win32_fonts.h"
 #include "ui/win32/balloon/ask_with_check_box.h"
 #include "ui/win32/base/japanese_font.h"
 #include "ui/win32/base/message_box.h"
 
 namespace pelimo::win32 {
 namespace {
+
+using pelimo::test::ControlFont;
+using pelimo::test::FontFaceOf;
+using pelimo::test::FontOf;
 
 RECT ChildRect(HWND parent, HWND child) {
   RECT r{};
@@ -53,30 +58,6 @@ std::wstring TextOf(HWND window) {
   wchar_t text[1024] = {};
   GetWindowTextW(window, text, 1024);
   return text;
-}
-
-HFONT FontOf(HWND control) {
-  const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-  return font != nullptr ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-}
-
-// The face a control draws in and whether that maps "あ" to a real glyph.
-struct ControlFont {
-  std::string face;
-  bool hasKana = false;
-};
-
-ControlFont FontFaceOf(HWND control) {
-  ControlFont result;
-  ScopedWindowDC dc(control);
-  ScopedSelectObject select(dc.get(), FontOf(control));
-  wchar_t face[LF_FACESIZE] = {};
-  GetTextFaceW(dc.get(), LF_FACESIZE, face);
-  result.face = ToUtf8(face);
-  WORD glyph = 0xFFFF;
-  result.hasKana = GetGlyphIndicesW(dc.get(), L"\u3042", 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
-                   glyph != 0xFFFF;
-  return result;
 }
 
 // The text's size in the control's font; `wrapWidth` 0 measures one line.

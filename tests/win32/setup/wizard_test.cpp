@@ -20,6 +20,7 @@
 #include "setup/win32/uninstaller.h"
 #include "setup/win32/wizard.h"
 #include "tests/support/win32_files.h"
+#include "tests/support/win32_fonts.h"
 #include "ui/win32/base/japanese_font.h"
 
 namespace pelimo::setup::win32 {
@@ -459,29 +460,8 @@ TEST_F(SetupWineTest, TheFolderPickerPutsTheChosenFolderIntoTheEdit) {
 namespace pelimo::setup::win32 {
 namespace {
 
-// The face of the font a control draws with, and whether that font has a real glyph for the
-// kana "あ" (as opposed to the empty box of a missing one).
-struct ControlFont {
-  std::string face;
-  bool hasKana = false;
-};
-
-ControlFont FontOf(HWND control) {
-  HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-  if (font == nullptr) font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-  ControlFont result;
-  HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, font);
-  wchar_t face[LF_FACESIZE] = {};
-  GetTextFaceW(dc, LF_FACESIZE, face);
-  result.face = ToUtf8(face);
-  WORD glyph = 0xFFFF;
-  result.hasKana = GetGlyphIndicesW(dc, L"\u3042", 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
-                   glyph != 0xFFFF;
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
-  return result;
-}
+using pelimo::test::ControlFont;
+using pelimo::test::FontFaceOf;
 
 // A window standing in for a dialog, with one control, both in `font`; what font they have
 // after setup's dialog font is applied, and whether that is the one they had.
@@ -503,14 +483,14 @@ TEST(SetupDialogFontTest, AFontWithKanaStaysAndOneWithoutIsReplaced) {
     ASSERT_NE(text, nullptr);
     SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), FALSE);
     SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), FALSE);
-    ASSERT_EQ(FontOf(text).hasKana, c.hasKana) << c.what << ": the fixture's font is not what it claims";
+    ASSERT_EQ(FontFaceOf(text).hasKana, c.hasKana) << c.what << ": the fixture's font is not what it claims";
 
     UseJapaneseDialogFont(dialog);
     const auto dialogFont = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
     const auto textFont = reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0));
     EXPECT_EQ(dialogFont == c.font, c.hasKana) << c.what;
     EXPECT_EQ(textFont, dialogFont) << c.what;
-    EXPECT_TRUE(FontOf(text).hasKana) << c.what << " became " << FontOf(text).face;
+    EXPECT_TRUE(FontFaceOf(text).hasKana) << c.what << " became " << FontFaceOf(text).face;
     DestroyWindow(dialog);
   }
   DeleteObject(symbols);
@@ -528,7 +508,7 @@ TEST_F(SetupWineTest, EveryDialogWritesJapaneseInAFontWithKana) {
   std::vector<Shown> shown;
   auto note = [&](const char* where, HWND control) {
     ASSERT_NE(control, nullptr) << where;
-    shown.push_back({where, FontOf(control)});
+    shown.push_back({where, FontFaceOf(control)});
   };
 
   RunWizard(product, [&](HWND sheet) {
