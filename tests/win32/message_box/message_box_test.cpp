@@ -197,15 +197,18 @@ void Press(HWND box, int button) {
   PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
 }
 
-// Beside the thread that shows a box: finds it, notes its problems, presses `button`.
+// Beside the thread that shows a box: finds it, notes its problems, lets `look` see it too,
+// presses `button`.
 std::thread Answer(const std::wstring& caption, int button, const std::string& screenshot,
-                   std::vector<std::string>& problems) {
-  return std::thread([caption, button, screenshot, &problems] {
+                   std::vector<std::string>& problems,
+                   std::function<void(HWND box)> look = [](HWND) {}) {
+  return std::thread([caption, button, screenshot, &problems, look] {
     HWND box = WaitForBox(caption);
     if (box == nullptr) {
       problems.push_back("the box never showed");
       return;
     }
+    look(box);
     problems = ProblemsOf(box);
     if (!screenshot.empty()) pelimo::test::HoldForScreenshot(screenshot);
     Press(box, button);
@@ -249,16 +252,8 @@ TEST(MessageBoxFontTest, EveryBoxIsReadableWithItsButtonsBelowTheMessage) {
 TEST(MessageBoxFontTest, TheCheckBoxOfAQuestionJoinsTheFittedBox) {
   std::vector<std::string> problems;
   bool checkBoxShown = false;
-  std::thread answer([&] {
-    HWND box = WaitForBox(L"確認");
-    if (box == nullptr) {
-      problems.push_back("the box never showed");
-      return;
-    }
+  std::thread answer = Answer(L"確認", IDYES, "check_box", problems, [&](HWND box) {
     checkBoxShown = GetDlgItem(box, kAskCheckBoxId) != nullptr && IsWindowVisible(GetDlgItem(box, kAskCheckBoxId));
-    problems = ProblemsOf(box);
-    pelimo::test::HoldForScreenshot("check_box");
-    Press(box, IDYES);
   });
   bool checked = false;
   const int pressed = AskWithCheckBox(nullptr, kStartMailProgramsQuestion, "", kStartWithoutAskingText,
