@@ -71,8 +71,6 @@ class FormTest : public ::testing::Test {
  protected:
   FormTest() : data_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
-  // A settings file of today's form: with "Left" (a file without it counts as an old,
-  // wholly scrambled one) and "Version".
   // A daily reminder for the current minute, then the tick that shows it; tried once more
   // when the minute turned in between.
   void TickWithReminderOfThisMinute(const std::string& text) {
@@ -88,6 +86,8 @@ class FormTest : public ::testing::Test {
     }
   }
 
+  // A settings file of today's form: with "Left" (a file without it counts as an old,
+  // wholly scrambled one) and "Version".
   void Start(std::string iniBody) { Start(std::move(iniBody), [](FormMainOptions&) {}); }
 
   void Start(std::string iniBody, const std::function<void(FormMainOptions&)>& adjust) {
